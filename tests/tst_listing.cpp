@@ -682,6 +682,20 @@ void tst_listing::oneLibraryLoadedTwice()
     QVERIFY(
         wiztest::readAll(dir.path() + "/p/recorder.log").contains("\nparam=second\nreleased\n"));
     QCOMPARE(m_urls.opened.size(), 2);
+
+    // Built again while the old one is still loaded: the new file loads beside it.
+    pluginLibrary old(real);
+    zelk_wizard_plugin *before = old.create();
+    QVERIFY(before);
+    QVERIFY(QFile::copy(dir.fixturePath("twin_a"), dir.path() + "/new.so"));
+    QCOMPARE(rename(QFile::encodeName(dir.path() + "/new.so"), QFile::encodeName(real)), 0);
+    pluginLibrary rebuilt(real);
+    zelk_wizard_plugin *after = rebuilt.create();
+    QVERIFY2(after, qPrintable(rebuilt.refusal() + rebuilt.loaderError()));
+    QCOMPARE(after->description(), "Fixture Twin");
+    QCOMPARE(before->description(), "Fixture Recorder");
+    QVERIFY(rebuilt.release(after));
+    QVERIFY(old.release(before));
 }
 
 WIZ_TEST_MAIN(tst_listing)

@@ -135,6 +135,36 @@ bool mappedFile(const void *address, fileId *file)
     return found;
 }
 
+// The file that the object behind handle was mapped from.
+bool loadedFile(void *handle, fileId *file)
+{
+    const void *segment = firstSegment(handle);
+    return segment && mappedFile(segment, file);
+}
+
+// The name to load the checked file by: its real path, unless the loader
+// keeps another file under that path (a library still in use, or one it may
+// not unload, since built again), which it would hand back instead. The
+// loader knows a library by the text of its name, so the same path spelt
+// with "./" before the file name loads the new file beside the old one.
+QByteArray freeName(const QByteArray &real, const fileId &checked, bool withDevice)
+{
+    QByteArray name = real;
+    const qsizetype slash = real.lastIndexOf('/');
+    for (int tries = 0; tries < 16; ++tries) {
+        void *resident = ::dlopen(name.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        if (!resident)
+            break;
+        fileId file;
+        const bool same = loadedFile(resident, &file) && sameFile(checked, file, withDevice);
+        ::dlclose(resident);
+        if (same)
+            break;
+        name.insert(slash + 1, "./");
+    }
+    return name;
+}
+
 std::function<void(const QString &)> &beforeLoad()
 {
     static std::function<void(const QString &)> hook;
@@ -192,22 +222,21 @@ bool pluginLibrary::load()
         m_refusal = qt_error_string(errno);
         return false;
     }
-    if (!sameFile(checked, { named.st_dev, named.st_ino }, withDevice)) {
+    if (!sameFile(checked, { named.st_dev, named.st_ino }, true)) {
         m_refusal = replaced(checked, { named.st_dev, named.st_ino });
         return false;
     }
+    const QByteArray name = freeName(real, checked, withDevice);
     if (beforeLoad())
         beforeLoad()(m_realPath);
-    m_handle = ::dlopen(real.constData(), RTLD_LAZY | RTLD_LOCAL);
+    m_handle = ::dlopen(name.constData(), RTLD_LAZY | RTLD_LOCAL);
     if (!m_handle) {
         m_loaderError = QString::fromLocal8Bit(::dlerror());
         return false;
     }
-    // A swap that came between the look above and the load is caught here,
-    // as is a library of this name still loaded from a file since replaced.
+    // A swap that came between the look above and the load is caught here.
     fileId loaded;
-    const void *segment = firstSegment(m_handle);
-    if (!segment || !mappedFile(segment, &loaded)) {
+    if (!loadedFile(m_handle, &loaded)) {
         m_refusal = QCoreApplication::translate(
             "pluginLibrary", "what was loaded cannot be compared with what was checked");
     } else if (!sameFile(checked, loaded, withDevice)) {
