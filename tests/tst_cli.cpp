@@ -60,6 +60,7 @@ private slots:
     void templateFolderListed();
     void templateFolderMistakes_data();
     void templateFolderMistakes();
+    void debuggerStopsInATemplate();
 
 private:
     struct Run
@@ -1357,6 +1358,31 @@ void tst_cli::templateFolderMistakes()
         run.err.constData());
     QVERIFY2(run.err.contains(message), run.err.constData());
     QVERIFY(!QFileInfo::exists(m_dir->path() + "/p"));
+}
+
+// A template's author sets a breakpoint in its go() before the library is
+// loaded; the debugger must find the library by its name and stop there.
+void tst_cli::debuggerStopsInATemplate()
+{
+    const QString gdb = QStandardPaths::findExecutable("gdb");
+    if (gdb.isEmpty())
+        QSKIP("gdb is not installed");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The leak check stops the process with ptrace, which a debugged one cannot.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    const Run run = wiz({ "-nx", "-batch", "-ex", "set breakpoint pending on", "-ex",
+                            "break soleStore::go", "-ex", "run", "-ex", "continue", "--args",
+                            WIZ_BUILD_DIR "/wiz", "/path=" + m_dir->path(), "/project=m",
+                            "/key=Create New Singleton ConfigClass Wizard" },
+        QStringLiteral(WIZ_BUILD_DIR), gdb, environment);
+    const QByteArray said = run.out + run.err;
+    QVERIFY2(QRegularExpression("\\nBreakpoint 1, (0x[0-9a-f]+ in )?soleStore::go ?\\(")
+                 .match(QString::fromLocal8Bit(said))
+                 .hasMatch(),
+        said.constData());
+    QVERIFY2(said.contains("\n[Inferior 1 (process ") && said.contains(" exited normally]\n"),
+        said.constData());
+    QVERIFY(QFile::exists(m_dir->path() + "/m/m.cpp"));
 }
 
 WIZ_TEST_MAIN(tst_cli)
