@@ -1,6 +1,8 @@
 #ifndef MANIFEST_H
 #define MANIFEST_H
 
+#include "foldertree.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -60,10 +62,19 @@ namespace templateJson {
 bool parse(const QByteArray &json, templateManifest *manifest, QStringList *errors);
 
 // folder/template.json parsed, plus the checks that need the folder but none
-// of its files: the icon and, when wizardVersion is not empty, "requires".
-// Enough for a listing.
+// of its files' contents: every part of the folder (see folderTree), the icon
+// and, when wizardVersion is not empty, "requires". Enough for a listing;
+// *icon, where given, gets the icon's bytes.
 bool read(const QString &folder, const QString &wizardVersion, templateManifest *manifest,
-    QStringList *errors);
+    QStringList *errors, folderTree::Trust trust = folderTree::EveryPart,
+    QByteArray *icon = nullptr);
+// The manifest of the opened tree, parsed (template.json at most
+// folderTree::manifestLimit bytes).
+bool parse(const folderTree &tree, templateManifest *manifest, QStringList *errors);
+// The checks that need the folder's walk: the icon is a file found in it, and
+// "requires" when wizardVersion is not empty.
+bool check(const templateManifest &manifest, const QList<folderTree::Entry> &found,
+    const QString &wizardVersion, QStringList *errors);
 
 // What the template says of itself, in the shape a library template's
 // description has: {"title", "description", "version", "message", "icon" (an

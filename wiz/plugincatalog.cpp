@@ -167,7 +167,8 @@ std::vector<folderPlan> plan()
     if (QFileInfo(own).isDir())
         folders.push_back(openFolder(own));
     else
-        folders.push_back(passedOver(own, QCoreApplication::translate("pluginCatalog", "it does not exist")));
+        folders.push_back(
+            passedOver(own, QCoreApplication::translate("pluginCatalog", "it does not exist")));
     const QString ownFolders = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/wiz/templates");
     if (QFileInfo(ownFolders).isDir())
@@ -381,21 +382,25 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
 }
 
 bool pluginCatalog::folderEntry(
-    const QString &folder, Icons icons, pluginEntry *entry, QString *error)
+    const QString &folder, Icons icons, pluginEntry *entry, QString *error, bool trustBelow)
 {
     templateManifest manifest;
     QStringList errors;
+    QByteArray icon;
     const QString absolute = QFileInfo(folder).absoluteFilePath();
-    if (!templateJson::read(absolute, QStringLiteral(WIZ_VERSION), &manifest, &errors)) {
+    if (!templateJson::read(absolute, QStringLiteral(WIZ_VERSION), &manifest, &errors,
+            trustBelow ? folderTree::FolderOnly : folderTree::EveryPart,
+            icons == WithIcons ? &icon : nullptr)) {
         *error = errors.join(QLatin1Char('\n'));
         return false;
     }
     *entry = pluginEntry();
     entry->title = manifest.title;
     entry->folder = absolute;
+    entry->trustBelow = trustBelow;
     entry->about = templateJson::description(manifest, absolute);
-    if (icons == WithIcons && !manifest.icon.isEmpty())
-        entry->icon.load(absolute + QLatin1Char('/') + manifest.icon);
+    if (!icon.isEmpty())
+        entry->icon.loadFromData(icon);
     return true;
 }
 
