@@ -13,11 +13,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("templateRunner", text);
-}
-
 // The writer walks with folder descriptors and could go deeper, but nothing
 // else could reach such a file by its path: refused before anything is written.
 QStringList unreachable(const renderResult &result, const wizRequest &request)
@@ -28,8 +23,9 @@ QStringList unreachable(const renderResult &result, const wizRequest &request)
         const QByteArray full = QFile::encodeName(
             location.absoluteFilePath(request.project + QLatin1Char('/') + file.path));
         if (full.size() >= PATH_MAX)
-            errors << tr("%1: the output path \"%2\" would be %3 bytes long, more than a path "
-                         "can hold (%4)")
+            errors << QCoreApplication::translate("templateRunner",
+                "%1: the output path \"%2\" would be %3 bytes long, more than a path "
+                "can hold (%4)")
                           .arg(file.source, file.path)
                           .arg(full.size())
                           .arg(PATH_MAX - 1);
@@ -46,7 +42,9 @@ bool folderTemplate::fixedGuids()
 
 QString folderTemplate::unusable(const QString &folder, const QString &mistakes)
 {
-    return tr("the template folder %1 cannot be used:\n%2").arg(folder, mistakes);
+    return QCoreApplication::translate(
+        "templateRunner", "the template folder %1 cannot be used:\n%2")
+        .arg(folder, mistakes);
 }
 
 templateStep::failure folderTemplate::produce(const QString &location, const wizRequest &request)
@@ -63,8 +61,9 @@ templateStep::failure folderTemplate::produce(const QString &location, const wiz
         // Nothing was written: the run fails and its folders go. Otherwise
         // the files not yet written are told as failed.
         if (offered == 0)
-            return failed(tr("the template folder %1 needs more memory than the wizard can have; "
-                             "nothing was written")
+            return failed(QCoreApplication::translate("templateRunner",
+                "the template folder %1 needs more memory than the wizard can have; "
+                "nothing was written")
                               .arg(m_folder));
         m_message.clear();
         return {};
@@ -101,7 +100,7 @@ templateStep::failure folderTemplate::render(
     fileSink *sink = fileSink::active();
     for (const QString &note : result.notes)
         sink->note(note);
-    const QString noMemory = tr("not enough memory");
+    const QString noMemory = QCoreApplication::translate("templateRunner", "not enough memory");
     for (const renderedFile &file : result.files) {
         const QString path = request.project + QLatin1Char('/') + file.path;
         QString reason;
