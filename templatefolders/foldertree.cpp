@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QUtf8StringView>
 
 #include <algorithm>
 #include <cerrno>
@@ -145,7 +146,8 @@ struct folderTree::Walk
     QStringList *errors;
     QList<Entry> entries;
 
-    bool admit(const struct stat &info, const QString &path, QString *error) const
+    template <typename Path>
+    bool admit(const struct stat &info, const Path &path, QString *error) const
     {
         if (tree.m_trust != EveryPart)
             return true;
@@ -153,7 +155,7 @@ struct folderTree::Walk
         if (flaw.isEmpty())
             return true;
         tree.m_othersParts = true;
-        *error = QStringLiteral("%1 %2").arg(path, flaw);
+        *error = QStringLiteral("%1 %2").arg(path(), flaw);
         return false;
     }
 
@@ -181,18 +183,19 @@ struct folderTree::Walk
             part(fd, prefix, name);
     }
 
+    // Strings only where a name is kept or told: a listing looks at every
+    // file of a large template and keeps none.
     void part(int fd, const QString &prefix, const QByteArray &name)
     {
-        const QString decoded = QFile::decodeName(name);
-        if (QFile::encodeName(decoded) != name) {
+        if (!QUtf8StringView(name).isValidUtf8()) {
             errors->append(tr("%1: the name is not valid UTF-8").arg(prefix + shownName(name)));
             return;
         }
-        const QString path = prefix + decoded;
-        const bool stored = path.startsWith(QLatin1String("files/"));
+        const auto path = [&] { return prefix + QString::fromUtf8(name); };
+        const bool stored = prefix.startsWith(QLatin1String("files/"));
         struct stat info;
         if (::fstatat(fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            errors->append(tr("%1: cannot be read: %2").arg(path, qt_error_string(errno)));
+            errors->append(tr("%1: cannot be read: %2").arg(path(), qt_error_string(errno)));
             return;
         }
         QString error;
@@ -200,35 +203,39 @@ struct folderTree::Walk
             const descriptor sub(::openat(fd, name.constData(), folderFlags));
             if (sub.fd() < 0 && errno == ELOOP) {
                 if (stored)
-                    errors->append(notFileOrFolder(path, S_IFLNK));
+                    errors->append(notFileOrFolder(path(), S_IFLNK));
                 return;
             }
             if (sub.fd() < 0 || ::fstat(sub.fd(), &info) != 0) {
-                errors->append(tr("%1: cannot be read: %2").arg(path, qt_error_string(errno)));
+                errors->append(tr("%1: cannot be read: %2").arg(path(), qt_error_string(errno)));
                 return;
             }
             if (!admit(info, path, &error)) {
                 errors->append(error);
                 return;
             }
-            entries.append(Entry { path, true, false, QByteArray() });
-            folder(sub.fd(), path + u'/');
+            const QString folderPath = path();
+            entries.append(Entry { folderPath, true, false, QByteArray() });
+            folder(sub.fd(), folderPath + u'/');
         } else if (S_ISREG(info.st_mode)) {
             if (!admit(info, path, &error)) {
                 errors->append(error);
-            } else if (wanted && wanted(path)) {
-                Entry file;
-                if (readAt(fd, name, path, fileLimit, &file, &error,
-                        [&](const struct stat &opened) { return admit(opened, path, &error); }))
-                    entries.append(file);
-                else
-                    errors->append(error);
-            } else {
-                entries.append(Entry { path, false, bool(info.st_mode & S_IXUSR), QByteArray() });
+                return;
             }
+            if (!wanted)
+                return;
+            const QString filePath = path();
+            if (!wanted(filePath))
+                return;
+            Entry file;
+            if (readAt(fd, name, filePath, fileLimit, &file, &error,
+                    [&](const struct stat &opened) { return admit(opened, path, &error); }))
+                entries.append(file);
+            else
+                errors->append(error);
         } else if (stored || !S_ISLNK(info.st_mode)) {
             // A link outside files/ is never read, so it cannot mislead.
-            errors->append(notFileOrFolder(path, info.st_mode));
+            errors->append(notFileOrFolder(path(), info.st_mode));
         }
     }
 };
@@ -288,12 +295,15 @@ bool folderTree::read(const QString &path, qint64 limit, Entry *file, QString *e
                 : tr("%1: cannot be read: %2").arg(walked, qt_error_string(errno));
             return false;
         }
-        if (!walk.admit(info, walked, error))
+        if (!walk.admit(
+                info, [&] { return walked; }, error))
             return false;
         dir = folders.back()->fd();
     }
-    return readAt(dir, parts.last(), path, limit, file, error,
-        [&](const struct stat &opened) { return walk.admit(opened, path, error); });
+    return readAt(dir, parts.last(), path, limit, file, error, [&](const struct stat &opened) {
+        return walk.admit(
+            opened, [&] { return path; }, error);
+    });
 }
 
 QList<folderTree::Entry> folderTree::walk(
@@ -314,4 +324,29 @@ folderTree::Kind folderTree::kindOf(const QString &name) const
     if (S_ISREG(info.st_mode))
         return File;
     return S_ISLNK(info.st_mode) ? Link : Other;
+}
+
+QByteArray folderTree::stamp(const QStringList &folders, qint64 *newest) const
+{
+    QByteArray stamp;
+    qint64 latest = 0;
+    for (qsizetype i = -1; i < folders.size(); ++i) {
+        struct stat info;
+        const int looked = i < 0 ? ::fstat(m_fd, &info)
+                                 : ::fstatat(m_fd, QFile::encodeName(folders.at(i)).constData(),
+                                     &info, AT_SYMLINK_NOFOLLOW);
+        if (looked != 0 || !S_ISDIR(info.st_mode))
+            return QByteArray();
+        stamp += QByteArray::number(quint64(info.st_dev)) + ':'
+            + QByteArray::number(quint64(info.st_ino)) + ':'
+            + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.'
+            + QByteArray::number(qint64(info.st_mtim.tv_nsec)) + ':'
+            + QByteArray::number(qint64(info.st_ctim.tv_sec)) + '.'
+            + QByteArray::number(qint64(info.st_ctim.tv_nsec)) + ';';
+        for (const timespec &time : { info.st_mtim, info.st_ctim })
+            latest = std::max(latest, qint64(time.tv_sec) * 1000000000 + time.tv_nsec);
+    }
+    if (newest)
+        *newest = latest;
+    return stamp;
 }

@@ -41,16 +41,23 @@ public:
     bool open(const QString &folder, Trust trust, QString *error);
     // The file at path, at most limit bytes; false with *error naming it.
     bool read(const QString &path, qint64 limit, Entry *file, QString *error) const;
-    // Every folder and file below the folder, in name order, each checked;
-    // a file for which wanted says so is read (at most fileLimit bytes). Each
-    // part that fails is one line in *errors naming it: another user's, one
-    // others can write, a FIFO, device or socket, a name that is not UTF-8, a
-    // link under files/. Links elsewhere are passed over, never followed.
+    // Checks every folder and file below the folder, in name order, and
+    // gives the folders and the files for which wanted says so, read (at
+    // most fileLimit bytes). Each part that fails is one line in *errors
+    // naming it: another user's, one others can write, a FIFO, device or
+    // socket, a name that is not UTF-8, a link under files/. Links elsewhere
+    // are passed over, never followed.
     QList<Entry> walk(
         const std::function<bool(const QString &)> &wanted, QStringList *errors) const;
     // Whether the last walk or read found a part that another user owns or
     // can write (and not only mistakes of form).
     bool foundOthersParts() const { return m_othersParts; }
+
+    // What changes when a part is added, removed, renamed or made another
+    // user's in the folder itself or one of folders (below it): their
+    // devices, inodes and times; empty when one of them cannot be looked at.
+    // *newest: the latest of the times, in nanoseconds since 1970.
+    QByteArray stamp(const QStringList &folders, qint64 *newest = nullptr) const;
 
     // What is at a name directly in the folder, not following a link.
     enum Kind { Missing, Folder, File, Link, Other };

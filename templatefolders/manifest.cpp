@@ -502,18 +502,19 @@ bool templateJson::parse(const folderTree &tree, templateManifest *manifest, QSt
     return parse(json.bytes, manifest, errors);
 }
 
-bool templateJson::check(const templateManifest &manifest, const QList<folderTree::Entry> &found,
-    const QString &wizardVersion, QStringList *errors)
+bool templateJson::check(const templateManifest &manifest, const folderTree &tree,
+    const QString &wizardVersion, QStringList *errors, QByteArray *icon)
 {
     const qsizetype errorsBefore = errors->size();
     Checker checker { errors };
     if (!manifest.icon.isEmpty()) {
-        const QString icon = QDir::cleanPath(manifest.icon);
-        if (std::none_of(found.begin(), found.end(), [&](const folderTree::Entry &entry) {
-                return !entry.folder && entry.path == icon;
-            }))
+        folderTree::Entry file;
+        QString error;
+        if (!tree.read(QDir::cleanPath(manifest.icon), folderTree::fileLimit, &file, &error))
             checker.fail(QStringLiteral("icon"),
                 tr("\"%1\" is not a file in the template folder").arg(manifest.icon));
+        else if (icon)
+            *icon = file.bytes;
     }
     if (!wizardVersion.isEmpty() && !manifest.requiredVersion.isEmpty()
         && QVersionNumber::fromString(wizardVersion)
@@ -525,7 +526,8 @@ bool templateJson::check(const templateManifest &manifest, const QList<folderTre
 }
 
 bool templateJson::read(const QString &folder, const QString &wizardVersion,
-    templateManifest *manifest, QStringList *errors, folderTree::Trust trust, QByteArray *icon)
+    templateManifest *manifest, QStringList *errors, folderTree::Trust trust, QByteArray *icon,
+    folderMemo *memo)
 {
     const qsizetype errorsBefore = errors->size();
     folderTree tree;
@@ -536,19 +538,12 @@ bool templateJson::read(const QString &folder, const QString &wizardVersion,
     }
     if (!parse(tree, manifest, errors))
         return false;
-    const QString iconPath = QDir::cleanPath(manifest->icon);
-    const QList<folderTree::Entry> found = tree.walk(
-        [&](const QString &path) { return icon && !manifest->icon.isEmpty() && path == iconPath; },
-        errors);
-    if (errors->size() != errorsBefore || !check(*manifest, found, wizardVersion, errors))
-        return false;
-    if (icon) {
-        for (const folderTree::Entry &entry : found) {
-            if (!manifest->icon.isEmpty() && entry.path == iconPath)
-                *icon = entry.bytes;
-        }
+    if (!memo || !memo->passed(folder, tree)) {
+        const QList<folderTree::Entry> found = tree.walk(nullptr, errors);
+        if (memo && errors->size() == errorsBefore)
+            memo->remember(folder, tree, found);
     }
-    return errors->size() == errorsBefore;
+    return errors->size() == errorsBefore && check(*manifest, tree, wizardVersion, errors, icon);
 }
 
 QJsonObject templateJson::description(const templateManifest &manifest, const QString &folder)

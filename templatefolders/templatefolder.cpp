@@ -177,7 +177,7 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
     const QList<folderTree::Entry> found = tree.walk(
         [](const QString &path) { return path.startsWith(QLatin1String("files/")); }, errors);
     if (errors->size() != errorsBefore
-        || !templateJson::check(manifest, found, wizardVersion, errors))
+        || !templateJson::check(manifest, tree, wizardVersion, errors))
         return false;
     QStringList stored;
     QHash<QString, folderTree::Entry> contents;

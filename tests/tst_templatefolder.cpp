@@ -1,6 +1,7 @@
 // Template folders: the manifest's checks, the placeholder language, the
 // encodings and newlines, output paths and option values, each through a real
 // folder on disk loaded and rendered by the library.
+#include "foldermemo.h"
 #include "sourcedate.h"
 #include "templatefolder.h"
 #include "wiztest.h"
@@ -100,6 +101,8 @@ private slots:
     void description();
     void folderParts_data();
     void folderParts();
+    void listingMemo_data();
+    void listingMemo();
     void sourceDates_data();
     void sourceDates();
     void anotherUserSwapsAFolderForALink();
@@ -652,6 +655,68 @@ void tst_templatefolder::folderParts()
         QCOMPARE(folder.render("p", {}, QDate(2024, 3, 5)).files.at(0).bytes, QByteArray("c"));
     // A name that is not UTF-8 is more than the temporary folder can remove.
     QCOMPARE(QProcess::execute("rm", { "-rf", dir.path() }), 0);
+}
+
+// A listing walks a template folder once and then looks only at its folders'
+// times; a run always walks it whole.
+void tst_templatefolder::listingMemo_data()
+{
+    QTest::addColumn<QString>("change"); // run in the template folder after the first listing
+    QTest::addColumn<QString>("memoMode"); // given to chmod
+    QTest::addColumn<QStringList>("listed"); // the second listing's mistakes
+    QTest::addColumn<bool>("runs");
+
+    const QString pipe
+        = "files/a/pipe: a named pipe (FIFO); a template holds only files and folders";
+    const QString everyone = "files/a/c.txt is writable by every user";
+    QTest::newRow("nothing changed") << ""
+                                     << "600" << QStringList() << true;
+    QTest::newRow("a FIFO added") << "mkfifo files/a/pipe"
+                                  << "600" << QStringList { pipe } << false;
+    QTest::newRow("a folder of others' added")
+        << "mkdir -m 777 files/a/b/x"
+        << "600" << QStringList { "files/a/b/x is writable by every user" } << false;
+    // Only the file's own times change: the listing goes by its folders', the run sees it.
+    QTest::newRow("a file made writable in place") << "chmod o+w files/a/c.txt"
+                                                   << "600" << QStringList() << false;
+    QTest::newRow("a memo others can write is not believed")
+        << "chmod o+w files/a/c.txt"
+        << "666" << QStringList { everyone } << false;
+}
+
+void tst_templatefolder::listingMemo()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, memoMode);
+    QFETCH(QStringList, listed);
+    QFETCH(bool, runs);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("t");
+    makeTemplate(folder, R"({"title": "T"})", { { "a/c.txt", "c" }, { "a/b/d.txt", "d" } });
+    const QString memoFile = dir.filePath("cache/folders.json");
+    // Folders changed in the last moments are walked again, not remembered.
+    QTest::qSleep(60);
+    templateManifest manifest;
+    QStringList errors;
+    {
+        folderMemo memo(memoFile);
+        QVERIFY(templateJson::read(
+            folder, QString(), &manifest, &errors, folderTree::EveryPart, nullptr, &memo));
+        memo.save();
+    }
+    QVERIFY(QFile::exists(memoFile));
+    QCOMPARE(
+        QProcess::execute("/bin/sh",
+            { "-ec", "chmod " + memoMode + " \"$1\"; cd \"$0\"; " + change, folder, memoFile }),
+        0);
+    folderMemo memo(memoFile);
+    QCOMPARE(templateJson::read(
+                 folder, QString(), &manifest, &errors, folderTree::EveryPart, nullptr, &memo),
+        listed.isEmpty());
+    QCOMPARE(errors, listed);
+    templateFolder loaded;
+    QStringList runErrors;
+    QCOMPARE(templateFolder::load(folder, QString(), &loaded, &runErrors), runs);
 }
 
 void tst_templatefolder::sourceDates_data()

@@ -1,5 +1,6 @@
 #include "plugincatalog.h"
 
+#include "foldermemo.h"
 #include "manifest.h"
 #include "plugincache.h"
 #include "pluginscanner.h"
@@ -220,14 +221,14 @@ QJsonObject refused(const QString &why)
 
 // A template folder, under the same rule as a library, read in this process:
 // it runs no code, so it needs neither the child nor the cache.
-candidate folderCandidate(const candidate &named, pluginCatalog::Icons icons)
+candidate folderCandidate(const candidate &named, pluginCatalog::Icons icons, folderMemo *memo)
 {
     candidate folder = named;
     folder.folder = true;
     QString why;
     if (!pluginTrust::openFolder(folder.path, &why).isOpen())
         folder.record = refused(why);
-    else if (!pluginCatalog::folderEntry(folder.path, icons, &folder.entry, &why))
+    else if (!pluginCatalog::folderEntry(folder.path, icons, &folder.entry, &why, false, memo))
         folder.record = { { QStringLiteral("verdict"), QStringLiteral("mistake") },
             { QStringLiteral("reason"), why } };
     else
@@ -271,6 +272,9 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
 {
     const std::vector<folderPlan> folders = plan();
     pluginCache cache;
+    // Template folders that passed, by the times of their folders.
+    folderMemo memo(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/wiz/folders.json"));
     // Per folder, what it holds; a library refused before loading has its record already.
     std::vector<std::vector<candidate>> found(folders.size());
     QStringList unknown;
@@ -288,7 +292,7 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
                     "pluginCatalog", "its name is not valid in the local encoding");
             }
             if (listed.folder && why.isEmpty()) {
-                found[i].push_back(folderCandidate(library, icons));
+                found[i].push_back(folderCandidate(library, icons, &memo));
                 continue;
             }
             const int fd = why.isEmpty() ? pluginTrust::openLibrary(folder.folder, name, &why) : -1;
@@ -311,6 +315,7 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
         }
     }
 
+    memo.save();
     if (!unknown.isEmpty()) {
         const QList<QJsonObject> records = pluginScanner::scan(unknown);
         int next = 0;
@@ -381,8 +386,8 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
     return entries;
 }
 
-bool pluginCatalog::folderEntry(
-    const QString &folder, Icons icons, pluginEntry *entry, QString *error, bool trustBelow)
+bool pluginCatalog::folderEntry(const QString &folder, Icons icons, pluginEntry *entry,
+    QString *error, bool trustBelow, folderMemo *memo)
 {
     templateManifest manifest;
     QStringList errors;
@@ -390,7 +395,7 @@ bool pluginCatalog::folderEntry(
     const QString absolute = QFileInfo(folder).absoluteFilePath();
     if (!templateJson::read(absolute, QStringLiteral(WIZ_VERSION), &manifest, &errors,
             trustBelow ? folderTree::FolderOnly : folderTree::EveryPart,
-            icons == WithIcons ? &icon : nullptr)) {
+            icons == WithIcons ? &icon : nullptr, memo)) {
         *error = errors.join(QLatin1Char('\n'));
         return false;
     }

@@ -41,6 +41,8 @@ struct pluginFolder
     QStringList found;
 };
 
+class folderMemo;
+
 class pluginCatalog
 {
 public:
@@ -69,7 +71,7 @@ public:
     // root's and writable by no other user, or with trustBelow only the folder
     // itself. False with *error naming the mistakes, or whose a part is.
     static bool folderEntry(const QString &folder, Icons icons, pluginEntry *entry, QString *error,
-        bool trustBelow = false);
+        bool trustBelow = false, folderMemo *memo = nullptr);
     // Every folder the last scan() looked at, in order.
     static QList<pluginFolder> foldersRead();
     // The same as lines for people: "PATH" for a folder read, "PATH (REASON)"
