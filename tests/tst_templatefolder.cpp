@@ -773,7 +773,9 @@ void tst_templatefolder::anotherUserSwapsAFolderForALink()
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
             | QFile::ExeOther));
     const QString folder = dir.path() + "/t";
-    makeTemplate(folder, R"({"title": "T"})", { { "sub/x.txt", "theirs\n" } });
+    // The large file is read between the look at sub/ and the read of sub/x.txt.
+    makeTemplate(folder, R"({"title": "T"})",
+        { { "a.bin", QByteArray(4 << 20, 'a') }, { "sub/x.txt", "theirs\n" } });
     QVERIFY(QDir(dir.path()).mkpath("rootonly"));
     wiztest::writeAll(dir.path() + "/rootonly/x.txt", "secret\n");
     QVERIFY(QDir(dir.path()).mkpath("spare"));
@@ -790,8 +792,8 @@ void tst_templatefolder::anotherUserSwapsAFolderForALink()
     QProcess other;
     other.setWorkingDirectory(dir.path());
     other.start("runuser",
-        { "-u", "nobody", "--", swapper, "--spare-in", "spare", "30", stop, "t/files/sub",
-            dir.path() + "/rootonly" });
+        { "-u", "nobody", "--", swapper, "--spare-in", "spare", "--hold", "200", "30", stop,
+            "t/files/sub", dir.path() + "/rootonly" });
     QVERIFY(other.waitForStarted());
     // Then the link or the folder is always there.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.path() + "/spare/sub.swap"), 10000);
@@ -800,14 +802,14 @@ void tst_templatefolder::anotherUserSwapsAFolderForALink()
     QStringList read;
     QElapsedTimer clock;
     clock.start();
-    for (int round = 0; round < 100 || (rendered == 0 && clock.elapsed() < 10000); ++round) {
+    for (int round = 0; round < 100 || (rendered == 0 && clock.elapsed() < 3000); ++round) {
         templateFolder loaded;
         QStringList errors;
         if (!templateFolder::load(folder, QString(), &loaded, &errors, folderTree::FolderOnly))
             continue;
         for (const renderedFile &file : loaded.render("p", {}, QDate(2024, 3, 5)).files) {
             ++rendered;
-            if (file.bytes != "theirs\n")
+            if (file.bytes.contains("secret"))
                 read << file.path + ": " + QString::fromUtf8(file.bytes);
         }
     }
