@@ -1584,7 +1584,7 @@ void tst_cli::untrustedTemplateFolderLeftOut()
 // stops the run with one message; the project folder it made is gone.
 void tst_cli::templateFolderOutOfMemory()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(WIZ_SANITIZE) || defined(__SANITIZE_ADDRESS__)
     QSKIP("the sanitizer's shadow memory does not fit under an address-space limit");
 #endif
     const QString folder = m_dir->path() + "/t";
