@@ -367,12 +367,14 @@ struct projectWriter::Private
 
 namespace {
 
-// The components of a path below the location, or false.
+// The components of a path below the location, or false. The system reads a
+// name only up to a NUL, so "..<NUL>x" would be ".." to it: whoever asks, such
+// a name is refused as well.
 bool split(const QString &path, QByteArrayList *parts)
 {
     *parts = QFile::encodeName(path).split('/');
     for (const QByteArray &part : *parts) {
-        if (part.isEmpty() || part == "." || part == "..")
+        if (part.isEmpty() || part == "." || part == ".." || part.contains('\0'))
             return false;
     }
     return true;
@@ -641,7 +643,8 @@ bool validPath(const QString &path)
 {
     const QStringList parts = path.split(QLatin1Char('/'));
     for (const QString &part : parts) {
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")
+            || part.contains(QChar(0)))
             return false;
     }
     return true;

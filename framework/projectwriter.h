@@ -31,7 +31,8 @@ public:
     projectWriter &operator=(const projectWriter &) = delete;
 
     // Paths are relative to the location, "/"-separated, such as
-    // "meter/docs/meter.md"; a "." or ".." component or an empty one is refused.
+    // "meter/docs/meter.md"; a "." or ".." component, an empty one or one that
+    // holds a NUL is refused, in plan() as in write().
 
     // What write() would do with these bytes, found with the same checks and
     // without changing anything. A missing folder on the way is no refusal.

@@ -91,7 +91,47 @@ public:
         if (!isType(value, QJsonValue::String, path))
             return false;
         *out = value.toString();
+        characters(*out, path);
         return true;
+    }
+
+    // U+0000 ends a name early wherever it reaches the system, and half of a
+    // surrogate pair is no character at all: no text holds either.
+    void characters(const QString &text, const QString &path)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c.isNull()) {
+                fail(path, tr("holds U+0000, which no text may hold"));
+                return;
+            }
+            const bool paired = c.isHighSurrogate()
+                ? i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
+                : !c.isLowSurrogate() || (i > 0 && text.at(i - 1).isHighSurrogate());
+            if (!paired) {
+                fail(path,
+                    tr("holds an unpaired surrogate U+%1, which is no character")
+                        .arg(QString::number(c.unicode(), 16).toUpper()));
+                return;
+            }
+        }
+    }
+
+    // A name or value that can become part of a path: control characters
+    // would make names that no one can type or see. Line breaks have their own
+    // message and U+0000 has one in characters().
+    void pathText(const QString &text, const QString &path)
+    {
+        for (const QChar c : text) {
+            if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r'
+                && !c.isNull()) {
+                fail(path,
+                    tr("holds the control character U+%1; a name or a value that can become a "
+                       "path holds none but tab")
+                        .arg(QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper()));
+                return;
+            }
+        }
     }
 
     bool oneOf(const QString &value, const QStringList &allowed, const QString &path)
@@ -198,6 +238,7 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
                 string(choice, QStringLiteral("label"), itemPath + QLatin1String(".label"), &label);
             } else if (choices.at(i).isString()) {
                 value = label = choices.at(i).toString();
+                characters(value, itemPath);
             } else {
                 fail(itemPath,
                     tr("must be a string or an object, not %1").arg(typeName(choices.at(i))));
@@ -208,6 +249,7 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
             else if (option->choices.contains(value))
                 fail(itemPath, tr("\"%1\" is already a choice").arg(value));
             singleLine(value, itemPath);
+            pathText(value, itemPath);
             option->choices.append(value);
             option->choiceLabels.append(label);
         }
@@ -227,6 +269,12 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
             fail(valuesPath, tr("must be an array of two strings, the texts for no and for yes"));
         else
             option->values = QStringList { array.at(0).toString(), array.at(1).toString() };
+        for (qsizetype i = 0; i < option->values.size(); ++i) {
+            const QString itemPath = QStringLiteral("%1[%2]").arg(valuesPath).arg(i);
+            characters(option->values.at(i), itemPath);
+            singleLine(option->values.at(i), itemPath);
+            pathText(option->values.at(i), itemPath);
+        }
     }
 
     const QString patternPath = path + QLatin1String(".pattern");
@@ -245,6 +293,7 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
         option->defaultText = option->choices.value(0);
         if (!given.isUndefined() && isType(given, QJsonValue::String, defaultPath)) {
             option->defaultText = given.toString();
+            characters(option->defaultText, defaultPath);
             if (!option->choices.isEmpty() && !option->choices.contains(option->defaultText))
                 fail(defaultPath,
                     tr("\"%1\" is not one of the choices %2")
@@ -254,7 +303,9 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
     case templateOption::Text:
         if (!given.isUndefined() && isType(given, QJsonValue::String, defaultPath)) {
             option->defaultText = given.toString();
+            characters(option->defaultText, defaultPath);
             singleLine(option->defaultText, defaultPath);
+            pathText(option->defaultText, defaultPath);
         }
         if (!option->pattern.isEmpty()
             && QRegularExpression(QRegularExpression::anchoredPattern(option->pattern)).isValid()
@@ -297,6 +348,8 @@ void Checker::rule(const QJsonValue &value, const QString &path, templateManifes
         rule.render = render.toBool();
     string(object, QStringLiteral("when"), path + QLatin1String(".when"), &rule.when);
     if (string(object, QStringLiteral("rename"), path + QLatin1String(".rename"), &rule.rename)) {
+        pathText(rule.rename, path + QLatin1String(".rename"));
+        singleLine(rule.rename, path + QLatin1String(".rename"));
         placeholders::Text text;
         placeholders::Error error;
         if (!placeholders::compile(rule.rename, manifest->options, false, &text, &error))
@@ -438,31 +491,59 @@ bool templateJson::parse(const QByteArray &json, templateManifest *manifest, QSt
     return errors->size() == errorsBefore;
 }
 
-bool templateJson::read(const QString &folder, const QString &wizardVersion,
-    templateManifest *manifest, QStringList *errors)
+bool templateJson::parse(const folderTree &tree, templateManifest *manifest, QStringList *errors)
 {
-    QFile json(folder + QLatin1String("/template.json"));
-    if (!json.open(QIODevice::ReadOnly)) {
-        errors->append(tr("%1: cannot be read: %2").arg(file, json.errorString()));
+    folderTree::Entry json;
+    QString error;
+    if (!tree.read(file, folderTree::manifestLimit, &json, &error)) {
+        errors->append(error);
         return false;
     }
-    if (!parse(json.readAll(), manifest, errors))
-        return false;
+    return parse(json.bytes, manifest, errors);
+}
+
+bool templateJson::check(const templateManifest &manifest, const folderTree &tree,
+    const QString &wizardVersion, QStringList *errors, QByteArray *icon)
+{
     const qsizetype errorsBefore = errors->size();
     Checker checker { errors };
-    if (!manifest->icon.isEmpty()) {
-        const QFileInfo icon(folder + u'/' + manifest->icon);
-        if (!icon.isFile() || icon.isSymLink())
+    if (!manifest.icon.isEmpty()) {
+        folderTree::Entry file;
+        QString error;
+        if (!tree.read(QDir::cleanPath(manifest.icon), folderTree::fileLimit, &file, &error))
             checker.fail(QStringLiteral("icon"),
-                tr("\"%1\" is not a file in the template folder").arg(manifest->icon));
+                tr("\"%1\" is not a file in the template folder").arg(manifest.icon));
+        else if (icon)
+            *icon = file.bytes;
     }
-    if (!wizardVersion.isEmpty() && !manifest->requiredVersion.isEmpty()
+    if (!wizardVersion.isEmpty() && !manifest.requiredVersion.isEmpty()
         && QVersionNumber::fromString(wizardVersion)
-            < QVersionNumber::fromString(manifest->requiredVersion))
+            < QVersionNumber::fromString(manifest.requiredVersion))
         checker.fail(QStringLiteral("requires"),
             tr("the template needs wizard version %1 or later; this is %2")
-                .arg(manifest->requiredVersion, wizardVersion));
+                .arg(manifest.requiredVersion, wizardVersion));
     return errors->size() == errorsBefore;
+}
+
+bool templateJson::read(const QString &folder, const QString &wizardVersion,
+    templateManifest *manifest, QStringList *errors, folderTree::Trust trust, QByteArray *icon,
+    folderMemo *memo)
+{
+    const qsizetype errorsBefore = errors->size();
+    folderTree tree;
+    QString error;
+    if (!tree.open(folder, trust, &error)) {
+        errors->append(error);
+        return false;
+    }
+    if (!parse(tree, manifest, errors))
+        return false;
+    if (!memo || !memo->passed(folder, tree)) {
+        const QList<folderTree::Entry> found = tree.walk(nullptr, errors);
+        if (memo && errors->size() == errorsBefore)
+            memo->remember(folder, tree, found);
+    }
+    return errors->size() == errorsBefore && check(*manifest, tree, wizardVersion, errors, icon);
 }
 
 QJsonObject templateJson::description(const templateManifest &manifest, const QString &folder)

@@ -1,6 +1,9 @@
 #ifndef MANIFEST_H
 #define MANIFEST_H
 
+#include "foldermemo.h"
+#include "foldertree.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -60,10 +63,21 @@ namespace templateJson {
 bool parse(const QByteArray &json, templateManifest *manifest, QStringList *errors);
 
 // folder/template.json parsed, plus the checks that need the folder but none
-// of its files: the icon and, when wizardVersion is not empty, "requires".
-// Enough for a listing.
+// of its files' contents: every part of the folder (see folderTree), the icon
+// and, when wizardVersion is not empty, "requires". Enough for a listing;
+// *icon, where given, gets the icon's bytes.
+// With a memo, a folder that passed the walk before and whose folders did
+// not change since is not walked again.
 bool read(const QString &folder, const QString &wizardVersion, templateManifest *manifest,
-    QStringList *errors);
+    QStringList *errors, folderTree::Trust trust = folderTree::EveryPart,
+    QByteArray *icon = nullptr, folderMemo *memo = nullptr);
+// The manifest of the opened tree, parsed (template.json at most
+// folderTree::manifestLimit bytes).
+bool parse(const folderTree &tree, templateManifest *manifest, QStringList *errors);
+// The checks that need the folder: the icon is a file in it (its bytes in
+// *icon, where given), and "requires" when wizardVersion is not empty.
+bool check(const templateManifest &manifest, const folderTree &tree, const QString &wizardVersion,
+    QStringList *errors, QByteArray *icon = nullptr);
 
 // What the template says of itself, in the shape a library template's
 // description has: {"title", "description", "version", "message", "icon" (an

@@ -82,6 +82,20 @@ bool templateOptions::set(const templateManifest &manifest, const QString &name,
             *error = tr("the value of \"%1\" holds a line break").arg(option->name);
             return false;
         }
+        // A value can become a name in the project: none of the characters
+        // that no name holds.
+        for (const QChar c : text) {
+            if ((c.category() == QChar::Other_Control && c != u'\t') || c.isSurrogate()) {
+                if (c.isSurrogate() && QStringView(text).isValidUtf16())
+                    continue;
+                *error
+                    = tr("the value of \"%1\" holds the character U+%2, which no name "
+                         "or value may hold")
+                          .arg(option->name,
+                              QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper());
+                return false;
+            }
+        }
         if (!option->pattern.isEmpty()
             && !QRegularExpression(QRegularExpression::anchoredPattern(option->pattern))
                     .match(text)

@@ -3,11 +3,8 @@
 #include "cp1252.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -16,12 +13,7 @@
 
 #include <algorithm>
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include <climits>
 
 struct templateFolder::File
 {
@@ -128,35 +120,6 @@ QByteArray encode(
     return bytes;
 }
 
-// The bytes of a file found while listing files/, and whether its owner may
-// execute it. A file that was swapped for a link since is not followed.
-QString readFile(const QString &path, QByteArray *bytes, bool *executable)
-{
-    QFile file;
-#ifdef Q_OS_UNIX
-    const int descriptor
-        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat status;
-    if (descriptor < 0)
-        return qt_error_string(errno);
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return tr("not a regular file");
-    }
-    file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    *executable = status.st_mode & S_IXUSR;
-#else
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    *executable = file.permissions().testFlag(QFileDevice::ExeOwner);
-#endif
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return QString();
-}
-
 QString componentProblem(const QString &component)
 {
     if (component.isEmpty())
@@ -167,43 +130,62 @@ QString componentProblem(const QString &component)
         if (component.contains(c))
             return tr("\"%1\" in the name \"%2\"").arg(c).arg(component);
     }
+    // Whatever the text came from, the system would cut the name at a NUL,
+    // and a control character makes a name nobody can see or type.
+    for (qsizetype i = 0; i < component.size(); ++i) {
+        const QChar c = component.at(i);
+        if (c.category() == QChar::Other_Control && c != u'\t')
+            return tr("the control character U+%1")
+                .arg(QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper());
+        if (c.isSurrogate()
+            && !(c.isHighSurrogate() && i + 1 < component.size()
+                && component.at(i + 1).isLowSurrogate())
+            && !(c.isLowSurrogate() && i > 0 && component.at(i - 1).isHighSurrogate()))
+            return tr("an unpaired surrogate U+%1").arg(QString::number(c.unicode(), 16).toUpper());
+    }
+    if (QFile::encodeName(component).size() > NAME_MAX)
+        return tr("a name of %1 bytes, longer than a folder entry can hold (%2)")
+            .arg(QFile::encodeName(component).size())
+            .arg(NAME_MAX);
     return QString();
 }
 
 } // namespace
 
-bool templateFolder::load(
-    const QString &folder, const QString &wizardVersion, templateFolder *out, QStringList *errors)
+bool templateFolder::load(const QString &folder, const QString &wizardVersion, templateFolder *out,
+    QStringList *errors, folderTree::Trust trust)
 {
+    folderTree tree;
+    QString error;
+    if (!tree.open(folder, trust, &error)) {
+        errors->append(error);
+        return false;
+    }
     templateManifest manifest;
-    if (!templateJson::read(folder, wizardVersion, &manifest, errors))
+    if (!templateJson::parse(tree, &manifest, errors))
         return false;
     const qsizetype errorsBefore = errors->size();
-    const QString root = QDir::cleanPath(folder) + QLatin1String("/files");
-    const QFileInfo rootInfo(root);
-    if (rootInfo.isSymLink() || !rootInfo.isDir()) {
-        errors->append(rootInfo.exists() || rootInfo.isSymLink()
-                ? tr("files/: must be a folder, not a link or a file")
-                : tr("files/: missing; a template folder keeps the project's files there"));
+    const folderTree::Kind root = tree.kindOf(QStringLiteral("files"));
+    if (root != folderTree::Folder) {
+        errors->append(root == folderTree::Missing
+                ? tr("files/: missing; a template folder keeps the project's files there")
+                : tr("files/: must be a folder, not a link or a file"));
         return false;
     }
 
-    // Every entry, links included: a link could take a file from anywhere.
+    // Every part, read through descriptors: what was checked is what is read.
+    const QList<folderTree::Entry> found = tree.walk(
+        [](const QString &path) { return path.startsWith(QLatin1String("files/")); }, errors);
+    if (errors->size() != errorsBefore
+        || !templateJson::check(manifest, tree, wizardVersion, errors))
+        return false;
     QStringList stored;
-    QDirIterator entries(root,
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-        QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        entries.next();
-        const QFileInfo info = entries.fileInfo();
-        const QString path = info.filePath().mid(root.size() + 1);
-        if (info.isSymLink())
-            errors->append(
-                tr("files/%1: a symbolic link; a template holds only files and folders").arg(path));
-        else if (info.isFile())
-            stored.append(path);
-        else if (!info.isDir())
-            errors->append(tr("files/%1: not a file or a folder").arg(path));
+    QHash<QString, folderTree::Entry> contents;
+    for (const folderTree::Entry &entry : found) {
+        if (entry.folder || !entry.path.startsWith(QLatin1String("files/")))
+            continue;
+        stored.append(entry.path.mid(6));
+        contents.insert(stored.last(), entry);
     }
     std::sort(stored.begin(), stored.end());
 
@@ -274,12 +256,8 @@ bool templateFolder::load(
         if (!pathFine)
             continue;
 
-        QByteArray bytes;
-        const QString reason = readFile(root + u'/' + file.stored, &bytes, &file.executable);
-        if (!reason.isEmpty()) {
-            errors->append(tr("%1: cannot be read: %2").arg(label, reason));
-            continue;
-        }
+        const QByteArray bytes = contents.value(file.stored).bytes;
+        file.executable = contents.value(file.stored).executable;
         file.encoding = encoding.isEmpty() ? QStringLiteral("utf-8") : encoding;
         file.newline = newline.isEmpty() ? QStringLiteral("keep") : newline;
         if (encoding == u"binary" || (encoding.isEmpty() && bytes.left(8192).contains('\0'))) {
@@ -374,6 +352,7 @@ renderResult templateFolder::render(const QString &name, const placeholders::Val
 
         renderedFile output;
         output.path = path;
+        output.source = label;
         output.executable = file.executable;
         switch (file.content) {
         case File::Binary:
@@ -414,15 +393,6 @@ renderResult templateFolder::render(const QString &name, const placeholders::Val
     std::sort(result.files.begin(), result.files.end(),
         [](const renderedFile &a, const renderedFile &b) { return a.path < b.path; });
     return result;
-}
-
-QDate templateFolder::today()
-{
-    bool number = false;
-    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&number);
-    if (number)
-        return QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).date();
-    return QDateTime::currentDateTimeUtc().date();
 }
 
 QString templateFolder::newGuid()

@@ -1,6 +1,7 @@
 #ifndef TEMPLATEFOLDER_H
 #define TEMPLATEFOLDER_H
 
+#include "foldertree.h"
 #include "manifest.h"
 #include "options.h"
 #include "placeholders.h"
@@ -19,6 +20,7 @@
 struct renderedFile
 {
     QString path; // relative to the project folder, "/"-separated
+    QString source; // the stored file it comes from, "files/src/%{name}.c"
     QByteArray bytes;
     bool executable = false; // the stored file's owner may execute it
     bool binary = false; // copied byte for byte
@@ -41,8 +43,10 @@ class templateFolder
 public:
     // False with *errors on any mistake. wizardVersion is compared with
     // "requires"; an empty one skips the comparison.
+    // Every part of the folder is read through descriptors and checked (see
+    // folderTree) as trust says.
     static bool load(const QString &folder, const QString &wizardVersion, templateFolder *out,
-        QStringList *errors);
+        QStringList *errors, folderTree::Trust trust = folderTree::EveryPart);
 
     const templateManifest &manifest() const { return m_manifest; }
     QString folder() const { return m_folder; }
@@ -55,9 +59,6 @@ public:
     renderResult render(const QString &name, const placeholders::Values &values, const QDate &date,
         const std::function<QString()> &newGuid = templateFolder::newGuid) const;
 
-    // Today in UTC, or the day of SOURCE_DATE_EPOCH when it is set, so that a
-    // template's expected tree can stay the same from day to day.
-    static QDate today();
     // A random GUID, 8-4-4-4-12 in lower case.
     static QString newGuid();
 

@@ -1,6 +1,8 @@
 #include "fixturedir.h"
 #include "wiztest.h"
 
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +64,12 @@ private slots:
     void templateFolderMistakes_data();
     void templateFolderMistakes();
     void debuggerStopsInATemplate();
+    void templateFolderStaysInside_data();
+    void templateFolderStaysInside();
+    void templateFolderParts_data();
+    void templateFolderParts();
+    void untrustedTemplateFolderLeftOut();
+    void templateFolderOutOfMemory();
 
 private:
     struct Run
@@ -83,7 +92,8 @@ private:
     // Every file below dir with its bytes.
     static QMap<QString, QByteArray> snapshot(const QString &dir);
     // Environment of a run whose writes below prefix go through the injector.
-    static QProcessEnvironment injected(const QString &prefix, const char *variable, const char *value);
+    static QProcessEnvironment injected(
+        const QString &prefix, const char *variable, const char *value);
 
     std::unique_ptr<wiztest::FixtureDir> m_dir;
 };
@@ -104,7 +114,8 @@ QMap<QString, QByteArray> tst_cli::snapshot(const QString &dir)
     return files;
 }
 
-QProcessEnvironment tst_cli::injected(const QString &prefix, const char *variable, const char *value)
+QProcessEnvironment tst_cli::injected(
+    const QString &prefix, const char *variable, const char *value)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LD_PRELOAD", wiztest::FixtureDir::fixturePath("fulldisk"));
@@ -254,7 +265,8 @@ void tst_cli::runOnADisplay()
     const QString bin = m_dir->path() + "/bin";
     QVERIFY(QDir().mkpath(bin));
     wiztest::writeAll(bin + "/xdg-open", "#!/bin/sh\nexit 0\n");
-    QVERIFY(QFile::setPermissions(bin + "/xdg-open", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(
+        QFile::setPermissions(bin + "/xdg-open", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     environment.insert("PATH", bin + ":" + environment.value("PATH"));
     const Run run = wiz(QStringList { "-a", WIZ_BUILD_DIR "/wiz", "/path=" + m_dir->path(),
                             "/project=p", "/key=" + title }
@@ -414,7 +426,9 @@ void tst_cli::rerunReportsWhatItDid()
     QVERIFY(QDir(out + "/m").mkdir("m.dsw"));
     // Time stamps may be too coarse to tell a rewrite; a new inode never is.
     const auto inode = [](const QString &path) {
-        struct stat info {};
+        struct stat info
+        {
+        };
         return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
     };
     const ino_t unchangedInode = inode(out + "/m/m.cpp");
@@ -701,7 +715,8 @@ void tst_cli::listForScripts()
     const Run full = wiz({ "--list" }, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"),
         QProcessEnvironment::systemEnvironment(), "/dev/full");
     QCOMPARE(full.status, 1);
-    QVERIFY(full.err.contains("wiz: cannot write the list of templates: No space left on device\n"));
+    QVERIFY(
+        full.err.contains("wiz: cannot write the list of templates: No space left on device\n"));
 
     const Run headless = wiz(
         { "/path=" + m_dir->path(), "/project=p", "/key=Fixture Icon Thrower" }, m_dir->path());
@@ -775,7 +790,8 @@ void tst_cli::templateBuiltWithTheKit_data()
         << QByteArray("caf\xe9 \xa9\r\n");
     QTest::newRow("AUTO with the mark: UTF-8")
         << kit << cafe << QStringList() << 0 << QByteArray() << cafe + "/marked.txt"
-        << QByteArray("\xef\xbb\xbf" "caf\xc3\xa9 \xc2\xa9\n");
+        << QByteArray("\xef\xbb\xbf"
+                      "caf\xc3\xa9 \xc2\xa9\n");
     QTest::newRow("AUTO without the mark: Windows-1252")
         << kit << cafe << QStringList() << 0 << QByteArray() << cafe + "/plain.txt"
         << QByteArray("caf\xe9\n");
@@ -791,12 +807,13 @@ void tst_cli::templateBuiltWithTheKit_data()
         << QByteArray("wiz: Use lower-case letters only.") << QString::fromUtf8("Café")
         << QByteArray();
     QTest::newRow("the identifier rule warns")
-        << "Create New Singleton ConfigClass Wizard" << "my-lib" << QStringList() << 0
-        << QByteArray("wiz: \"my-lib\" is not a C++ identifier") << "my-lib/main.cpp"
-        << QByteArray(nullptr);
+        << "Create New Singleton ConfigClass Wizard"
+        << "my-lib" << QStringList() << 0 << QByteArray("wiz: \"my-lib\" is not a C++ identifier")
+        << "my-lib/main.cpp" << QByteArray(nullptr);
     QTest::newRow("the directory rule does not")
-        << "Create C++ Scripted UI / Panel - DOCS ONLY" << "my-lib" << QStringList() << 0
-        << QByteArray("!C++ identifier") << "my-lib/example.png" << QByteArray(nullptr);
+        << "Create C++ Scripted UI / Panel - DOCS ONLY"
+        << "my-lib" << QStringList() << 0 << QByteArray("!C++ identifier") << "my-lib/example.png"
+        << QByteArray(nullptr);
 }
 
 void tst_cli::templateBuiltWithTheKit()
@@ -809,9 +826,9 @@ void tst_cli::templateBuiltWithTheKit()
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
 
-    const Run run = wiz(QStringList { "/path=" + m_dir->path(), "/project=" + project,
-                            "/key=" + key } + more,
-        QStringLiteral(WIZ_BUILD_DIR), QStringLiteral(WIZ_BUILD_DIR "/wiz"), withKitFixture());
+    const Run run
+        = wiz(QStringList { "/path=" + m_dir->path(), "/project=" + project, "/key=" + key } + more,
+            QStringLiteral(WIZ_BUILD_DIR), QStringLiteral(WIZ_BUILD_DIR "/wiz"), withKitFixture());
     QCOMPARE(run.status, status);
     // Notes come with the report of -v, on standard output.
     const QByteArray said = run.err + run.out;
@@ -847,8 +864,8 @@ void tst_cli::templateThatDescribesItself()
                                      .object();
     QCOMPARE(QJsonDocument::fromJson(list.out).array().last().toObject(), expected);
 
-    const Run help = wiz({ "--help-template", "Fixture Kit" }, m_dir->path(), program,
-        withKitFixture());
+    const Run help
+        = wiz({ "--help-template", "Fixture Kit" }, m_dir->path(), program, withKitFixture());
     QCOMPARE(help.status, 0);
     QCOMPARE(help.out,
         QByteArray("Fixture Kit\n"
@@ -865,8 +882,8 @@ void tst_cli::templateThatDescribesItself()
                    "  /draft=yes|no\n"
                    "      (default: false)\n"));
 
-    const Run unknown = wiz({ "--help-template", "Fixture Kid" }, m_dir->path(), program,
-        withKitFixture());
+    const Run unknown
+        = wiz({ "--help-template", "Fixture Kid" }, m_dir->path(), program, withKitFixture());
     QCOMPARE(unknown.status, 1);
     QVERIFY2(unknown.err.contains("wiz: no template is titled \"Fixture Kid\"; see wiz --list\n"),
         unknown.err.constData());
@@ -877,8 +894,8 @@ void tst_cli::ownWritesAreReported_data()
     QTest::addColumn<QStringList>("flags");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<bool>("written");
-    QTest::newRow("plain, a note kept quiet") << QStringList { "/note=no file for x.png" }
-                                              << QByteArray() << true;
+    QTest::newRow("plain, a note kept quiet")
+        << QStringList { "/note=no file for x.png" } << QByteArray() << true;
     QTest::newRow("-v") << QStringList { "-v", "/note=no file for x.png" }
                         << QByteArray("create meter/ownwriter.log\nnote no file for x.png\n")
                         << true;
@@ -893,9 +910,10 @@ void tst_cli::ownWritesAreReported()
     QFETCH(QByteArray, out);
     QFETCH(bool, written);
     QVERIFY(m_dir->add("ownwriter", "ownwriter.so"));
-    const Run run = wiz(
-        QStringList { "/path=" + m_dir->path(), "/project=meter", "/key=Fixture Own Writer" } + flags,
-        m_dir->path());
+    const Run run
+        = wiz(QStringList { "/path=" + m_dir->path(), "/project=meter", "/key=Fixture Own Writer" }
+                + flags,
+            m_dir->path());
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, out);
     QVERIFY2(!run.err.contains("wiz: "), run.err.constData());
@@ -1383,6 +1401,237 @@ void tst_cli::debuggerStopsInATemplate()
     QVERIFY2(said.contains("\n[Inferior 1 (process ") && said.contains(" exited normally]\n"),
         said.constData());
     QVERIFY(QFile::exists(m_dir->path() + "/m/m.cpp"));
+}
+
+namespace {
+
+// Every entry below dir, folders and links included, with a file's bytes.
+QMap<QString, QByteArray> everything(const QString &dir)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        entries.insert(info.filePath().mid(dir.size() + 1),
+            info.isSymLink()    ? "-> " + QFile::encodeName(info.symLinkTarget())
+                : info.isDir()  ? QByteArray("folder")
+                : info.isFile() ? wiztest::readAll(info.filePath())
+                                : QByteArray("other"));
+    }
+    return entries;
+}
+
+// A template folder with files/one, its manifest's "CANARY" replaced by the
+// absolute path canary without its first "/".
+void makeFolder(const QString &folder, const QByteArray &json, const QString &canary = QString())
+{
+    QDir().mkpath(folder + "/files");
+    wiztest::writeAll(folder + "/files/one", "one\n");
+    wiztest::writeAll(folder + "/template.json",
+        QByteArray(json).replace("CANARY", QFile::encodeName(canary).mid(1)));
+}
+
+} // namespace
+
+// Hostile manifests: a NUL that would make ".." of a name, or climb to a path
+// the template chose. The location lies deep in a scratch root; neither the
+// root nor a canary folder outside it changes, in a real run or a dry run.
+void tst_cli::templateFolderStaysInside_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+
+    const QByteArray up = R"(, "files": [{"match": "one", "rename": "%{up}/%{up}/PWNED.txt"}]})";
+    const QByteArray nul = "holds U+0000, which no text may hold\n";
+    QByteArray climb = R"({"title": "UP", "files": [{"match": "one", "rename": ")";
+    for (int i = 0; i < 20; ++i)
+        climb += "..\\u0000/";
+    climb += R"(CANARY/PWNED.txt"}]})";
+    for (const QStringList &flags : { QStringList(), QStringList { "--dry-run" } }) {
+        const QByteArray how = flags.isEmpty() ? "" : ", dry run";
+        QTest::newRow("NUL in a rename walks up" + how) << QByteArray(
+            R"({"title": "UP", "files": [{"match": "one", "rename": "..\u0000a/..\u0000b/PWNED.txt"}]})")
+                                                        << flags
+                                                        << "template.json: files[0].rename: " + nul;
+        QTest::newRow("NUL climbs to an absolute path" + how)
+            << climb << flags << "template.json: files[0].rename: " + nul;
+        QTest::newRow("NUL in a default" + how)
+            << R"({"title": "UP", "options": [{"name": "up", "default": "..\u0000"}])" + up << flags
+            << "template.json: options[0].default: " + nul;
+    }
+    QTest::newRow("NUL in a choice")
+        << R"({"title": "UP", "options": [{"name": "up", "kind": "choice", "choices": ["..\u0000"]}])"
+            + up
+        << QStringList() << "template.json: options[0].choices[0]: " + nul;
+    QTest::newRow("NUL in a yes-no value")
+        << R"({"title": "UP", "options": [{"name": "up", "kind": "yes-no", "default": true, "values": ["a", "..\u0000"]}])"
+            + up
+        << QStringList() << "template.json: options[0].values[1]: " + nul;
+    QTest::newRow("control character given")
+        << R"({"title": "UP", "options": [{"name": "up", "default": "a"}])" + up
+        << QStringList { "/up=.\x01." }
+        << QByteArray(": the value of \"up\" holds the character U+0001, which no name or value "
+                      "may hold\n");
+}
+
+void tst_cli::templateFolderStaysInside()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    const QString root = m_dir->path() + "/root";
+    const QString location = root + "/a/b/c/d/e/f/g/loc";
+    const QString canary = m_dir->path() + "/canary";
+    QVERIFY(QDir().mkpath(location) && QDir().mkpath(canary));
+    wiztest::writeAll(root + "/a/b/keep.txt", "keep\n");
+    wiztest::writeAll(canary + "/keep.txt", "keep\n");
+    makeFolder(m_dir->path() + "/t", json, canary);
+    const QMap<QString, QByteArray> before = everything(root);
+    const QMap<QString, QByteArray> canaryBefore = everything(canary);
+
+    const Run run
+        = wiz(QStringList { "--template", m_dir->path() + "/t", "/path=" + location, "/project=p" }
+                + arguments,
+            m_dir->path());
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.endsWith(message), run.err.constData());
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(everything(root), before);
+    QCOMPARE(everything(canary), canaryBefore);
+}
+
+// What a template folder run meets in the folder and its surroundings: parts
+// another user owns (refused unless --trust), special files, names and paths
+// it could not account for, and the date it is given.
+void tst_cli::templateFolderParts_data()
+{
+    QTest::addColumn<QString>("setup"); // run in the template folder
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("epoch"); // SOURCE_DATE_EPOCH; null: not set
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err"); // what standard error ends with
+
+    const auto row
+        = [](const char *title, const char *setup, const QStringList &arguments, int status,
+              const QByteArray &err, const QByteArray &epoch = QByteArray()) {
+              QTest::newRow(title) << QString(setup) << arguments << epoch << status << err;
+          };
+    row("a file of nobody", "chown nobody files/one", {}, 1,
+        "cannot be used:\nfiles/one belongs to nobody, neither to you nor to root\n");
+    row("a file of nobody with --trust", "chown nobody files/one", { "--trust" }, 0, "");
+    row("a group-writable folder with --trust", "chgrp nogroup files; chmod g+w files",
+        { "--trust" }, 0, "");
+    row("the folder itself of nobody with --trust", "chown nobody .", { "--trust" }, 1,
+        "cannot be used:\nthe template folder belongs to nobody, neither to you nor to root\n");
+    row("FIFO as template.json", "rm template.json; mkfifo template.json", {}, 1,
+        "cannot be used:\ntemplate.json: a named pipe (FIFO); a template holds only files and "
+        "folders\n");
+    row("a name that is not UTF-8", "touch files/$(printf 'caf\\351')", {}, 1,
+        "cannot be used:\nfiles/caf\\xe9: the name is not valid UTF-8\n");
+    // 18 folders of 250 bytes: deeper than any path can reach.
+    row("deeper than a path can reach",
+        "cd files; for i in $(seq 18); do d=$(printf '%0250d' $i); mkdir $d; cd -P $d; done; "
+        "echo x > deep.txt",
+        {}, 1, "bytes long, more than a path can hold (4095)\n");
+    row("SOURCE_DATE_EPOCH after the year 9999", "", {}, 1,
+        "wiz: SOURCE_DATE_EPOCH=253402300800 is not a number of seconds from 1970 to the end of "
+        "the year 9999\n",
+        "253402300800");
+    row("SOURCE_DATE_EPOCH not a number", "", {}, 1,
+        "wiz: SOURCE_DATE_EPOCH=soon is not a number of seconds from 1970 to the end of the year "
+        "9999\n",
+        "soon");
+    row("SOURCE_DATE_EPOCH empty", "", {}, 0, "", "");
+}
+
+void tst_cli::templateFolderParts()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, epoch);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    if ((setup.contains("nobody") || setup.contains("nogroup")) && geteuid() != 0)
+        QSKIP("only the super-user can give a part to another user");
+    const QString folder = m_dir->path() + "/t";
+    makeFolder(folder, R"({"title": "T", "files": [{"match": "**", "rename": "%{date}.txt"}]})");
+    QCOMPARE(QProcess::execute("/bin/sh", { "-ec", "cd \"$0\"; " + setup, folder }), 0);
+    if (setup.contains("deep.txt"))
+        wiztest::writeAll(folder + "/template.json", R"({"title": "T"})");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("SOURCE_DATE_EPOCH");
+    if (!epoch.isNull())
+        environment.insert("SOURCE_DATE_EPOCH", epoch);
+    QElapsedTimer clock;
+    clock.start();
+    const Run run = wiz(
+        QStringList { "--template", folder, "/path=" + m_dir->path(), "/project=p" } + arguments,
+        m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.endsWith(err), run.err.constData());
+    if (status == 0)
+        QCOMPARE(wiztest::tree(m_dir->path() + "/p").size(), 1);
+    else
+        QVERIFY(!QFileInfo::exists(m_dir->path() + "/p"));
+    // Deeper than the temporary folder's own clean-up reaches.
+    QCOMPARE(QProcess::execute("rm", { "-rf", folder }), 0);
+}
+
+// A listed template folder with a part of another user's is left out, with
+// its reason in --paths and the debug line; the others still list.
+void tst_cli::untrustedTemplateFolderLeftOut()
+{
+    if (geteuid() != 0)
+        QSKIP("only the super-user can give a part to another user");
+    const QString plugins = m_dir->plugins();
+    for (const char *name : { "sampler", "theirs" })
+        QVERIFY(QProcess::execute("cp", { "-r", sampler, plugins + "/" + name }) == 0);
+    wiztest::writeAll(plugins + "/theirs/template.json",
+        wiztest::readAll(plugins + "/theirs/template.json")
+            .replace("Fixture Folder", "Fixture Theirs"));
+    QVERIFY(QProcess::execute("chown", { "nobody", plugins + "/theirs/files/docs/guide.md" }) == 0);
+
+    const Run list = wiz({ "--list" }, m_dir->path());
+    QCOMPARE(list.status, 0);
+    QCOMPARE(list.out, QByteArray("Fixture Folder\n"));
+    QVERIFY2(list.err.contains("Template folder ./plugins/theirs is left out: files/docs/guide.md "
+                               "belongs to nobody, neither to you nor to root\n"),
+        list.err.constData());
+    const Run paths = wiz({ "--paths" }, m_dir->path());
+    QVERIFY2(paths.out.contains("    Fixture Folder (sampler/)\n    theirs: files/docs/guide.md "
+                                "belongs to nobody, neither to you nor to root\n"),
+        paths.out.constData());
+}
+
+// Under an address-space limit, a file that needs more memory than there is
+// stops the run with one message; the project folder it made is gone.
+void tst_cli::templateFolderOutOfMemory()
+{
+#if defined(WIZ_SANITIZE) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's shadow memory does not fit under an address-space limit");
+#endif
+    const QString folder = m_dir->path() + "/t";
+    makeFolder(folder, R"({"title": "T", "files": [{"match": "big.txt", "encoding": "utf-8"}]})");
+    // NUL bytes are text under an explicit UTF-8 rule; the file takes no disk space.
+    wiztest::writeAll(folder + "/files/big.txt", "");
+    QVERIFY(QFile::resize(folder + "/files/big.txt", qint64(250) << 20));
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit { rlim_t(1) << 30, rlim_t(1) << 30 };
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    process.start(QStringLiteral(WIZ_BUILD_DIR "/wiz"),
+        { "--template", folder, "/path=" + m_dir->path(), "/project=p" });
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.readAllStandardError(),
+        "wiz: the template folder " + QFile::encodeName(folder)
+            + " needs more memory than the wizard can have; nothing was written\n");
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(!QFileInfo::exists(m_dir->path() + "/p"));
 }
 
 WIZ_TEST_MAIN(tst_cli)

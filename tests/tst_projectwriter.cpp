@@ -100,6 +100,13 @@ void tst_projectwriter::refusals_data()
         "Permission denied", NotRoot);
     row("read-only folder", "mkdir p; chmod 555 p", "p/docs/f.txt", "Permission denied", NotRoot);
     row("a step up", "mkdir p", "p/../f.txt", "it is not a path below the location");
+    // The system reads a name up to its NUL: "..<NUL>a" would be "..".
+    const QChar nul(0);
+    QTest::newRow("NUL after two dots")
+        << QString("mkdir p") << QString("p/..") + nul + "a/.." + nul + "b/PWNED.txt"
+        << QString("it is not a path below the location") << Anyone;
+    QTest::newRow("NUL in a file name") << QString("mkdir p") << QString("p/f.txt") + nul + "x"
+                                        << QString("it is not a path below the location") << Anyone;
     row("location gone", "cd ..; rmdir loc", "f.txt", "No such file or directory");
 }
 

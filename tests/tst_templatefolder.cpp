@@ -1,10 +1,16 @@
 // Template folders: the manifest's checks, the placeholder language, the
 // encodings and newlines, output paths and option values, each through a real
 // folder on disk loaded and rendered by the library.
+#include "foldermemo.h"
+#include "sourcedate.h"
 #include "templatefolder.h"
 #include "wiztest.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QProcess>
+
+#include <unistd.h>
 
 using Tree = QList<QPair<QString, QByteArray>>;
 Q_DECLARE_METATYPE(Tree)
@@ -93,6 +99,13 @@ private slots:
     void nameRules_data();
     void nameRules();
     void description();
+    void folderParts_data();
+    void folderParts();
+    void listingMemo_data();
+    void listingMemo();
+    void sourceDates_data();
+    void sourceDates();
+    void anotherUserSwapsAFolderForALink();
 };
 
 void tst_templatefolder::manifestMistakes_data()
@@ -195,6 +208,30 @@ void tst_templatefolder::manifestMistakes_data()
         "template.json: icon: \"icon.gif\" is not a PNG, SVG or XPM file (.png, .svg, .xpm)");
     plainRow("icon missing", R"({"title": "T", "icon": "icon.png"})",
         "template.json: icon: \"icon.png\" is not a file in the template folder");
+    // Names and values that can become paths: a NUL would end the name early
+    // ("..<NUL>a" is ".." to the system), a control character hides in it.
+    plainRow("NUL in a rename",
+        R"({"title": "UP", "files": [{"match": "README.md", "rename": "..\u0000a/..\u0000b/PWNED.txt"}]})",
+        "template.json: files[0].rename: holds U+0000, which no text may hold");
+    plainRow("NUL in a default",
+        R"({"title": "T", "options": [{"name": "a", "default": "..\u0000"}]})",
+        "template.json: options[0].default: holds U+0000, which no text may hold");
+    plainRow("NUL in a choice",
+        R"({"title": "T", "options": [{"name": "a", "kind": "choice", "choices": ["..\u0000"]}]})",
+        "template.json: options[0].choices[0]: holds U+0000, which no text may hold");
+    plainRow("NUL in a yes-no value",
+        R"({"title": "T", "options": [{"name": "a", "kind": "yes-no", "values": ["no", "..\u0000"]}]})",
+        "template.json: options[0].values[1]: holds U+0000, which no text may hold");
+    plainRow("control character in a rename",
+        R"({"title": "T", "files": [{"match": "README.md", "rename": "a\u001b]0;x\u0007b"}]})",
+        "template.json: files[0].rename: holds the control character U+001B; a name or a value "
+        "that can become a path holds none but tab");
+    plainRow("control character in a choice's value",
+        R"({"title": "T", "options": [{"name": "a", "kind": "choice", "choices": [{"value": "a\u007fb"}]}]})",
+        "template.json: options[0].choices[0]: holds the control character U+007F; a name or a "
+        "value that can become a path holds none but tab");
+    plainRow("unpaired surrogate", R"({"title": "T", "description": "a\ud800b"})",
+        "template.json: description: holds an unpaired surrogate U+D800, which is no character");
     row("symbolic link", R"({"title": "T"})",
         "files/link.md: a symbolic link; a template holds only files and folders",
         Tree { { "README.md", "x" }, { "LINK link.md", "/etc/passwd" } });
@@ -319,6 +356,11 @@ void tst_templatefolder::placeholders_data()
     mistake("no value", values, "/flag: give a value, as in /flag=VALUE", { "/flag" });
     mistake("line break", values, "/holder=a\nb: the value of \"holder\" holds a line break",
         { "/holder=a\nb" });
+    mistake("control character given", values,
+        "/holder=a\x01"
+        "b: the value of \"holder\" holds the character U+0001, which no name or value may hold",
+        { "/holder=a\x01"
+          "b" });
 }
 
 void tst_templatefolder::placeholders()
@@ -435,6 +477,11 @@ void tst_templatefolder::outputPaths_data()
     badPrefix("slash", "a/b", "\"a/b/x.txt\" holds \"/\" in the name \"a/b\"");
     badPrefix("backslash", "a\\b", "\"a\\b/x.txt\" holds \"\\\" in the name \"a\\b\"");
     badPrefix("colon", "c:", "\"c:/x.txt\" holds \":\" in the name \"c:\"");
+    const QString longName(256, u'a');
+    QTest::newRow("name longer than a folder entry")
+        << longName << inFolder << QByteArray()
+        << QStringList { "files/%{prefix}/x.txt: the output path \"" + longName
+               + "/x.txt\" holds a name of 256 bytes, longer than a folder entry can hold (255)" };
     QTest::newRow("two files on one path")
         << "ab" << Tree { { "%{prefix}.txt", "" }, { "ab.txt", "" } } << QByteArray()
         << QStringList {
@@ -523,6 +570,258 @@ void tst_templatefolder::description()
                  templateJson::description(folder.manifest(), QDir(dir.path()).canonicalPath()))
                  .toJson(QJsonDocument::Compact),
         expected);
+}
+
+// Whose each part of a template folder is, and what kind of thing: a folder
+// is used only where no other user could have changed any part of it, and
+// only files and folders are read. The setup runs in the template folder.
+void tst_templatefolder::folderParts_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("trustBelow"); // --trust
+    QTest::addColumn<bool>("asRoot"); // only the super-user can give a part away
+    QTest::addColumn<QStringList>("errors");
+
+    const auto row = [](const char *title, const char *setup, const QStringList &errors,
+                         bool asRoot = false, bool trustBelow = false) {
+        QTest::newRow(title) << QString(setup) << trustBelow << asRoot << errors;
+    };
+    const QString notOurs = QStringLiteral(" belongs to nobody, neither to you nor to root");
+    const QString onlyFiles = QStringLiteral("; a template holds only files and folders");
+    row("all the user's", "", {});
+    row("owner nobody deep in files/", "chown nobody files/a/b/c.txt",
+        { "files/a/b/c.txt" + notOurs }, true);
+    row("group-writable file deep in files/",
+        "chgrp nogroup files/a/b/c.txt; chmod g+w files/a/b/c.txt",
+        { "files/a/b/c.txt is writable by the group nogroup" }, true);
+    row("other-writable folder in files/", "chmod o+w files/a",
+        { "files/a is writable by every user" });
+    row("partials/ of nobody", "chown nobody partials", { "partials" + notOurs }, true);
+    row("template.json of nobody", "chown nobody template.json", { "template.json" + notOurs },
+        true);
+    row("other-writable template.json", "chmod o+w template.json",
+        { "template.json is writable by every user" });
+    row("other-writable icon", "chmod o+w icon.svg", { "icon.svg is writable by every user" });
+    row("the folder itself of nobody", "chown nobody .", { "the template folder" + notOurs }, true);
+    row("--trust covers the parts below", "chown -R nobody files partials; chmod o+w icon.svg", {},
+        true, true);
+    row("--trust does not cover the folder itself", "chown nobody .",
+        { "the template folder" + notOurs }, true, true);
+    row("FIFO in files/", "mkfifo files/a/pipe",
+        { "files/a/pipe: a named pipe (FIFO)" + onlyFiles });
+    row("FIFO with --trust", "mkfifo files/a/pipe",
+        { "files/a/pipe: a named pipe (FIFO)" + onlyFiles }, false, true);
+    row("FIFO as template.json", "rm template.json; mkfifo template.json",
+        { "template.json: a named pipe (FIFO)" + onlyFiles });
+    row("FIFO in tests/", "mkdir tests; mkfifo tests/pipe",
+        { "tests/pipe: a named pipe (FIFO)" + onlyFiles });
+    row("device in files/", "mknod files/null c 1 3", { "files/null: a device" + onlyFiles }, true);
+    row("template.json links to /dev/zero", "rm template.json; ln -s /dev/zero template.json",
+        { "template.json: a symbolic link" + onlyFiles });
+    row("a link outside files/ is never followed", "ln -s /etc/passwd notes", {});
+    row("template.json of more than 1 MiB", "truncate -s 1048577 template.json",
+        { "template.json: 1048577 bytes, more than the 1 MiB it may have" });
+    row("a file of more than 256 MiB", "truncate -s 268435457 files/big.bin",
+        { "files/big.bin: 268435457 bytes, more than the 256 MiB it may have" });
+    row("a name that is not UTF-8", "touch files/a/$(printf 'caf\\351')",
+        { "files/a/caf\\xe9: the name is not valid UTF-8" });
+}
+
+void tst_templatefolder::folderParts()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, trustBelow);
+    QFETCH(bool, asRoot);
+    QFETCH(QStringList, errors);
+    if (asRoot && geteuid() != 0)
+        QSKIP("only the super-user can give a part to another user");
+    QTemporaryDir dir;
+    makeTemplate(dir.path(), R"({"title": "T", "icon": "icon.svg"})", { { "a/b/c.txt", "c" } });
+    wiztest::writeAll(dir.filePath("icon.svg"), "<svg/>");
+    QVERIFY(QDir(dir.path()).mkpath("partials"));
+    wiztest::writeAll(dir.filePath("partials/p.txt"), "p");
+    QCOMPARE(QProcess::execute("/bin/sh", { "-ec", "cd \"$0\"; " + setup, dir.path() }), 0);
+
+    templateFolder folder;
+    QStringList found;
+    QElapsedTimer clock;
+    clock.start();
+    const bool loaded = templateFolder::load(dir.path(), QString(), &folder, &found,
+        trustBelow ? folderTree::FolderOnly : folderTree::EveryPart);
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(found, errors);
+    QCOMPARE(loaded, errors.isEmpty());
+    if (loaded)
+        QCOMPARE(folder.render("p", {}, QDate(2024, 3, 5)).files.at(0).bytes, QByteArray("c"));
+    // A name that is not UTF-8 is more than the temporary folder can remove.
+    QCOMPARE(QProcess::execute("rm", { "-rf", dir.path() }), 0);
+}
+
+// A listing walks a template folder once and then looks only at its folders'
+// times; a run always walks it whole.
+void tst_templatefolder::listingMemo_data()
+{
+    QTest::addColumn<QString>("change"); // run in the template folder after the first listing
+    QTest::addColumn<QString>("memoMode"); // given to chmod
+    QTest::addColumn<QStringList>("listed"); // the second listing's mistakes
+    QTest::addColumn<bool>("runs");
+
+    const QString pipe
+        = "files/a/pipe: a named pipe (FIFO); a template holds only files and folders";
+    const QString everyone = "files/a/c.txt is writable by every user";
+    QTest::newRow("nothing changed") << ""
+                                     << "600" << QStringList() << true;
+    QTest::newRow("a FIFO added") << "mkfifo files/a/pipe"
+                                  << "600" << QStringList { pipe } << false;
+    QTest::newRow("a folder of others' added")
+        << "mkdir -m 777 files/a/b/x"
+        << "600" << QStringList { "files/a/b/x is writable by every user" } << false;
+    // Only the file's own times change: the listing goes by its folders', the run sees it.
+    QTest::newRow("a file made writable in place") << "chmod o+w files/a/c.txt"
+                                                   << "600" << QStringList() << false;
+    QTest::newRow("a memo others can write is not believed")
+        << "chmod o+w files/a/c.txt"
+        << "666" << QStringList { everyone } << false;
+}
+
+void tst_templatefolder::listingMemo()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, memoMode);
+    QFETCH(QStringList, listed);
+    QFETCH(bool, runs);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("t");
+    makeTemplate(folder, R"({"title": "T"})", { { "a/c.txt", "c" }, { "a/b/d.txt", "d" } });
+    const QString memoFile = dir.filePath("cache/folders.json");
+    // Folders changed in the last moments are walked again, not remembered.
+    QTest::qSleep(60);
+    templateManifest manifest;
+    QStringList errors;
+    {
+        folderMemo memo(memoFile);
+        QVERIFY(templateJson::read(
+            folder, QString(), &manifest, &errors, folderTree::EveryPart, nullptr, &memo));
+        memo.save();
+    }
+    QVERIFY(QFile::exists(memoFile));
+    QCOMPARE(
+        QProcess::execute("/bin/sh",
+            { "-ec", "chmod " + memoMode + " \"$1\"; cd \"$0\"; " + change, folder, memoFile }),
+        0);
+    folderMemo memo(memoFile);
+    QCOMPARE(templateJson::read(
+                 folder, QString(), &manifest, &errors, folderTree::EveryPart, nullptr, &memo),
+        listed.isEmpty());
+    QCOMPARE(errors, listed);
+    templateFolder loaded;
+    QStringList runErrors;
+    QCOMPARE(templateFolder::load(folder, QString(), &loaded, &runErrors), runs);
+}
+
+void tst_templatefolder::sourceDates_data()
+{
+    QTest::addColumn<QByteArray>("value"); // null: not set
+    QTest::addColumn<QString>("expected"); // the date, or the error; empty: today
+
+    const QString refused = QStringLiteral(
+        "SOURCE_DATE_EPOCH=%1 is not a number of seconds from 1970 to the end of the year 9999");
+    QTest::newRow("not set") << QByteArray() << QString();
+    QTest::newRow("set but empty") << QByteArray("") << QString();
+    QTest::newRow("the first second") << QByteArray("0") << "1970-01-01";
+    QTest::newRow("a day") << QByteArray("1709596800") << "2024-03-05";
+    QTest::newRow("the last second of 9999") << QByteArray("253402300799") << "9999-12-31";
+    for (const char *value :
+        { "253402300800", "-1", "tomorrow", "1.5", " 12", "12 ", "+12", "99999999999999999999" })
+        QTest::newRow(value) << QByteArray(value) << refused.arg(value);
+}
+
+void tst_templatefolder::sourceDates()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, expected);
+    if (value.isNull())
+        qunsetenv("SOURCE_DATE_EPOCH");
+    else
+        qputenv("SOURCE_DATE_EPOCH", value);
+    QDateTime now;
+    QString error;
+    const bool fine = sourceDate::now(&now, &error);
+    qunsetenv("SOURCE_DATE_EPOCH");
+    if (expected.isEmpty()) {
+        QVERIFY(fine);
+        QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+    } else if (expected.startsWith("SOURCE_DATE_EPOCH")) {
+        QVERIFY(!fine);
+        QCOMPARE(error, expected);
+    } else {
+        QVERIFY2(fine, qPrintable(error));
+        QCOMPARE(now.date().toString(Qt::ISODate), expected);
+        QCOMPARE(now.timeSpec(), Qt::UTC);
+    }
+}
+
+// Another user swaps a folder of theirs under files/ for a link to a folder
+// only root may read, over and over, while the folder is read with --trust:
+// the root-only file must never be read into the project.
+void tst_templatefolder::anotherUserSwapsAFolderForALink()
+{
+    if (geteuid() != 0)
+        QSKIP("the race needs a second user: run as root to let nobody race the reader");
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+            | QFile::ExeOther));
+    const QString folder = dir.path() + "/t";
+    // The large file is read between the look at sub/ and the read of sub/x.txt.
+    makeTemplate(folder, R"({"title": "T"})",
+        { { "a.bin", QByteArray(4 << 20, 'a') }, { "sub/x.txt", "theirs\n" } });
+    QVERIFY(QDir(dir.path()).mkpath("rootonly"));
+    wiztest::writeAll(dir.path() + "/rootonly/x.txt", "secret\n");
+    QVERIFY(QDir(dir.path()).mkpath("spare"));
+    const QString swapper = dir.path() + "/swapper";
+    QVERIFY(QFile::copy(WIZ_BUILD_DIR "/fixtures/swapper", swapper));
+    QCOMPARE(QProcess::execute("/bin/sh",
+                 { "-ec",
+                     "cd \"$0\"; chmod 700 rootonly; chmod 755 swapper t; "
+                     "chown -R nobody t/files spare",
+                     dir.path() }),
+        0);
+
+    const QString stop = dir.path() + "/stop";
+    QProcess other;
+    other.setWorkingDirectory(dir.path());
+    other.start("runuser",
+        { "-u", "nobody", "--", swapper, "--spare-in", "spare", "--hold", "200", "30", stop,
+            "t/files/sub", dir.path() + "/rootonly" });
+    QVERIFY(other.waitForStarted());
+    // Then the link or the folder is always there.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.path() + "/spare/sub.swap"), 10000);
+    // A hundred rounds, and on until a round got through the swaps whole.
+    int rendered = 0;
+    QStringList read;
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; round < 100 || (rendered == 0 && clock.elapsed() < 3000); ++round) {
+        templateFolder loaded;
+        QStringList errors;
+        if (!templateFolder::load(folder, QString(), &loaded, &errors, folderTree::FolderOnly))
+            continue;
+        for (const renderedFile &file : loaded.render("p", {}, QDate(2024, 3, 5)).files) {
+            ++rendered;
+            if (file.bytes.contains("secret"))
+                read << file.path + ": " + QString::fromUtf8(file.bytes);
+        }
+    }
+    wiztest::writeAll(stop, "");
+    QVERIFY(other.waitForFinished(40000));
+    if (other.exitCode() == 2)
+        QSKIP("this file system cannot exchange names");
+    QCOMPARE(other.exitCode(), 0);
+    const long swaps = other.readAllStandardOutput().trimmed().toLong();
+    QVERIFY2(swaps > 0, "nothing was swapped");
+    qInfo("%ld swaps, %d files read whole", swaps, rendered);
+    QCOMPARE(read, QStringList());
 }
 
 WIZ_TEST_MAIN(tst_templatefolder)

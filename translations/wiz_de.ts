@@ -177,7 +177,11 @@ template titled TITLE write into it, and exits.
                    /title=TEXT or /panel=NAME for &quot;Create C++ Scripted UI / Panel&quot;
   %VAR% in an argument is replaced by the environment variable VAR.
   --template DIR   run the template folder DIR in place of a listed template
-                   (no /key); alone, open the window on that template
+                   (no /key); alone, open the window on that template.
+                   DIR and everything in it must be yours or root&apos;s and
+                   writable by nobody else
+  --trust          with --template: use DIR even where parts below it belong
+                   to another user or others can write them
 
 Flags of an unattended run, anywhere among the arguments:
   --batch          nobody is there: show no window and close every dialog
@@ -246,7 +250,12 @@ dem Titel TITEL hineinschreiben und endet.
   %VAR% in einem Argument wird durch die Umgebungsvariable VAR ersetzt.
   --template VERZEICHNIS
                    den Vorlagenordner VERZEICHNIS statt einer gelisteten Vorlage
-                   verwenden (ohne /key); allein das Fenster mit dieser Vorlage öffnen
+                   verwenden (ohne /key); allein das Fenster mit dieser Vorlage öffnen.
+                   VERZEICHNIS und alles darin muss Ihnen oder root gehören und
+                   darf für niemanden sonst schreibbar sein
+  --trust          mit --template: VERZEICHNIS auch dann verwenden, wenn Teile
+                   darunter einem anderen Benutzer gehören oder andere in sie
+                   schreiben dürfen
 
 Schalter eines Laufs ohne Rückfragen, an beliebiger Stelle:
   --batch          niemand ist da: kein Fenster, und jeder Dialog wird wie mit
@@ -529,6 +538,13 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
     </message>
 </context>
 <context>
+    <name>sourceDate</name>
+    <message>
+        <source>SOURCE_DATE_EPOCH=%1 is not a number of seconds from 1970 to the end of the year 9999</source>
+        <translation>SOURCE_DATE_EPOCH=%1 ist keine Zahl von Sekunden von 1970 bis zum Ende des Jahres 9999</translation>
+    </message>
+</context>
+<context>
     <name>templateDescription</name>
     <message>
         <source>&quot;%1&quot; does not match %2.</source>
@@ -658,6 +674,18 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
 %2</source>
         <translation>der Vorlagenordner %1 kann nicht verwendet werden:
 %2</translation>
+    </message>
+    <message>
+        <source>%1: the output path &quot;%2&quot; would be %3 bytes long, more than a path can hold (%4)</source>
+        <translation>%1: der Ausgabepfad „%2“ wäre %3 Bytes lang, länger als ein Pfad sein kann (%4)</translation>
+    </message>
+    <message>
+        <source>the template folder %1 needs more memory than the wizard can have; nothing was written</source>
+        <translation>der Vorlagenordner %1 braucht mehr Speicher, als der Assistent bekommen kann; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>not enough memory</source>
+        <translation>nicht genug Speicher</translation>
     </message>
 </context>
 <context>

@@ -39,7 +39,11 @@ const char usage[] = QT_TRANSLATE_NOOP("main",
       "                   /title=TEXT or /panel=NAME for \"Create C++ Scripted UI / Panel\"\n"
       "  %VAR% in an argument is replaced by the environment variable VAR.\n"
       "  --template DIR   run the template folder DIR in place of a listed template\n"
-      "                   (no /key); alone, open the window on that template\n"
+      "                   (no /key); alone, open the window on that template.\n"
+      "                   DIR and everything in it must be yours or root's and\n"
+      "                   writable by nobody else\n"
+      "  --trust          with --template: use DIR even where parts below it belong\n"
+      "                   to another user or others can write them\n"
       "\n"
       "Flags of an unattended run, anywhere among the arguments:\n"
       "  --batch          nobody is there: show no window and close every dialog\n"
@@ -214,8 +218,8 @@ int runHeadless(wizRequest request)
     if (!request.templateFolder.isEmpty()) {
         pluginEntry entry;
         QString error;
-        if (!pluginCatalog::folderEntry(
-                request.templateFolder, pluginCatalog::WithoutIcons, &entry, &error)) {
+        if (!pluginCatalog::folderEntry(request.templateFolder, pluginCatalog::WithoutIcons, &entry,
+                &error, request.trust)) {
             std::fprintf(stderr, "wiz: %s\n",
                 qPrintable(folderTemplate::unusable(request.templateFolder, error)));
             return 1;
@@ -322,7 +326,7 @@ int main(int argc, char *argv[])
     int status = 0;
     {
         wizDialog dialog(nullptr, nullptr, true);
-        dialog.setTemplateFolder(request.templateFolder);
+        dialog.setTemplateFolder(request.templateFolder, request.trust);
         if (argc > 1 && !windowOnFolder)
             dialog.setRequest(request);
         dialog.exec();

@@ -16,7 +16,7 @@ namespace {
 // The host's own flags. Those that take the next argument as their value
 // hand it over unseen, whatever it looks like.
 const char *const plainFlags[] = { "--batch", "--dry-run", "--verbose", "-v", "--list", "--json",
-    "--help", "-h", "--version", "--paths" };
+    "--help", "-h", "--version", "--paths", "--trust" };
 // The second of each pair names the value in the user's language.
 const char *const flagsWithValue[][2]
     = { { "--help-template", QT_TRANSLATE_NOOP("commandLine", "TITLE") },
@@ -97,6 +97,8 @@ wizRequest commandLine::scan(const QStringList &arguments)
             request.verbose = true;
         else if (argument == QLatin1String("--batch"))
             request.batch = true;
+        else if (argument == QLatin1String("--trust"))
+            request.trust = true;
         else if (argument.startsWith(QLatin1String("--existing=")))
             request.existing = existingChoice(argument.mid(11));
         else if (argument.startsWith(QLatin1String("/path")))

@@ -18,6 +18,8 @@ struct wizRequest
     bool dryRun = false;
     bool verbose = false;
     bool batch = false;
+    // "--trust": the parts below the --template folder may be other users'.
+    bool trust = false;
     // What becomes of an existing file that the run would change: replaced,
     // kept as it is, or the whole run refused before anything is written.
     // Unknown: "--existing=" with another word, which stops the run.

@@ -1,5 +1,6 @@
 #include "plugincatalog.h"
 
+#include "foldermemo.h"
 #include "manifest.h"
 #include "plugincache.h"
 #include "pluginscanner.h"
@@ -167,7 +168,8 @@ std::vector<folderPlan> plan()
     if (QFileInfo(own).isDir())
         folders.push_back(openFolder(own));
     else
-        folders.push_back(passedOver(own, QCoreApplication::translate("pluginCatalog", "it does not exist")));
+        folders.push_back(
+            passedOver(own, QCoreApplication::translate("pluginCatalog", "it does not exist")));
     const QString ownFolders = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/wiz/templates");
     if (QFileInfo(ownFolders).isDir())
@@ -219,14 +221,14 @@ QJsonObject refused(const QString &why)
 
 // A template folder, under the same rule as a library, read in this process:
 // it runs no code, so it needs neither the child nor the cache.
-candidate folderCandidate(const candidate &named, pluginCatalog::Icons icons)
+candidate folderCandidate(const candidate &named, pluginCatalog::Icons icons, folderMemo *memo)
 {
     candidate folder = named;
     folder.folder = true;
     QString why;
     if (!pluginTrust::openFolder(folder.path, &why).isOpen())
         folder.record = refused(why);
-    else if (!pluginCatalog::folderEntry(folder.path, icons, &folder.entry, &why))
+    else if (!pluginCatalog::folderEntry(folder.path, icons, &folder.entry, &why, false, memo))
         folder.record = { { QStringLiteral("verdict"), QStringLiteral("mistake") },
             { QStringLiteral("reason"), why } };
     else
@@ -270,6 +272,9 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
 {
     const std::vector<folderPlan> folders = plan();
     pluginCache cache;
+    // Template folders that passed, by the times of their folders.
+    folderMemo memo(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/wiz/folders.json"));
     // Per folder, what it holds; a library refused before loading has its record already.
     std::vector<std::vector<candidate>> found(folders.size());
     QStringList unknown;
@@ -287,7 +292,7 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
                     "pluginCatalog", "its name is not valid in the local encoding");
             }
             if (listed.folder && why.isEmpty()) {
-                found[i].push_back(folderCandidate(library, icons));
+                found[i].push_back(folderCandidate(library, icons, &memo));
                 continue;
             }
             const int fd = why.isEmpty() ? pluginTrust::openLibrary(folder.folder, name, &why) : -1;
@@ -310,6 +315,7 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
         }
     }
 
+    memo.save();
     if (!unknown.isEmpty()) {
         const QList<QJsonObject> records = pluginScanner::scan(unknown);
         int next = 0;
@@ -380,22 +386,26 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
     return entries;
 }
 
-bool pluginCatalog::folderEntry(
-    const QString &folder, Icons icons, pluginEntry *entry, QString *error)
+bool pluginCatalog::folderEntry(const QString &folder, Icons icons, pluginEntry *entry,
+    QString *error, bool trustBelow, folderMemo *memo)
 {
     templateManifest manifest;
     QStringList errors;
+    QByteArray icon;
     const QString absolute = QFileInfo(folder).absoluteFilePath();
-    if (!templateJson::read(absolute, QStringLiteral(WIZ_VERSION), &manifest, &errors)) {
+    if (!templateJson::read(absolute, QStringLiteral(WIZ_VERSION), &manifest, &errors,
+            trustBelow ? folderTree::FolderOnly : folderTree::EveryPart,
+            icons == WithIcons ? &icon : nullptr, memo)) {
         *error = errors.join(QLatin1Char('\n'));
         return false;
     }
     *entry = pluginEntry();
     entry->title = manifest.title;
     entry->folder = absolute;
+    entry->trustBelow = trustBelow;
     entry->about = templateJson::description(manifest, absolute);
-    if (icons == WithIcons && !manifest.icon.isEmpty())
-        entry->icon.load(absolute + QLatin1Char('/') + manifest.icon);
+    if (!icon.isEmpty())
+        entry->icon.loadFromData(icon);
     return true;
 }
 

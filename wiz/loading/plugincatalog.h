@@ -17,6 +17,9 @@ struct pluginEntry
     QPixmap icon;
     QString path; // the library, as listed; empty for a template folder
     QString folder; // the template folder, absolute; empty for a library
+    // --trust: the parts below the folder may be other users' (never for a
+    // listed folder).
+    bool trustBelow = false;
     // What the library says of itself; empty when it says nothing.
     QJsonObject about;
     // The libraries of the same title listed before this one, which this one
@@ -37,6 +40,8 @@ struct pluginFolder
     // "TITLE (FILE)" for each template, "FILE: REASON" for each library left out.
     QStringList found;
 };
+
+class folderMemo;
 
 class pluginCatalog
 {
@@ -62,9 +67,11 @@ public:
     // later library with the same title wins.
     static QMap<QString, pluginEntry> byTitle(const QList<pluginEntry> &entries);
     // The template folder at folder (one that holds template.json), read in
-    // this process: it runs no code. False with *error naming the manifest's
-    // first mistake.
-    static bool folderEntry(const QString &folder, Icons icons, pluginEntry *entry, QString *error);
+    // this process: it runs no code. Every part of it must be the user's or
+    // root's and writable by no other user, or with trustBelow only the folder
+    // itself. False with *error naming the mistakes, or whose a part is.
+    static bool folderEntry(const QString &folder, Icons icons, pluginEntry *entry, QString *error,
+        bool trustBelow = false, folderMemo *memo = nullptr);
     // Every folder the last scan() looked at, in order.
     static QList<pluginFolder> foldersRead();
     // The same as lines for people: "PATH" for a folder read, "PATH (REASON)"

@@ -1,5 +1,7 @@
 #include "plugintrust.h"
 
+#include "ownership.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,8 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -20,35 +20,8 @@ namespace {
 // As the kernel's own limit, so a loop of links ends.
 const int maximumLinks = 40;
 
-QString userName(uid_t uid)
-{
-    const passwd *user = ::getpwuid(uid);
-    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid);
-}
-
-bool trustedOwner(uid_t uid)
-{
-    return uid == 0 || uid == ::geteuid();
-}
-
-// A user's private group (same name as the user, its primary group, nobody
-// else in it) gives write access to nobody but that user: files made with the
-// umask 002 of such systems are not writable by others.
-bool isPrivateGroup(uid_t owner, gid_t gid)
-{
-    const passwd *user = ::getpwuid(owner);
-    if (!user || user->pw_gid != gid)
-        return false;
-    const QByteArray name(user->pw_name);
-    const group *members = ::getgrgid(gid);
-    if (!members || name != members->gr_name)
-        return false;
-    for (char **member = members->gr_mem; *member; ++member) {
-        if (name != *member)
-            return false;
-    }
-    return true;
-}
+using ownership::trustedOwner;
+using ownership::userName;
 
 enum class Kind { Folder, File };
 
@@ -61,20 +34,7 @@ QString flaw(const struct stat &info, Kind kind, bool stickyAllowed = false)
         return kind == Kind::Folder
             ? QCoreApplication::translate("pluginTrust", "is not a folder")
             : QCoreApplication::translate("pluginTrust", "is not a regular file");
-    if (!trustedOwner(info.st_uid))
-        return QCoreApplication::translate(
-            "pluginTrust", "belongs to %1, neither to you nor to root")
-            .arg(userName(info.st_uid));
-    if (stickyAllowed && (info.st_mode & S_ISVTX))
-        return QString();
-    if (info.st_mode & S_IWOTH)
-        return QCoreApplication::translate("pluginTrust", "is writable by every user");
-    if ((info.st_mode & S_IWGRP) && !isPrivateGroup(info.st_uid, info.st_gid)) {
-        const group *writers = ::getgrgid(info.st_gid);
-        return QCoreApplication::translate("pluginTrust", "is writable by the group %1")
-            .arg(writers ? QString::fromLocal8Bit(writers->gr_name) : QString::number(info.st_gid));
-    }
-    return QString();
+    return ownership::flaw(info, stickyAllowed);
 }
 
 struct step

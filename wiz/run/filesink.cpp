@@ -122,6 +122,12 @@ void fileSink::note(const QString &text)
     m_notes << text;
 }
 
+void fileSink::refuse(const QString &path, const QString &reason)
+{
+    m_held.remove(path);
+    record(path, { projectWriter::Refused, reason });
+}
+
 void fileSink::addUnseen(const QStringList &created, const QStringList &changed)
 {
     const QString base = m_base + QLatin1Char('/');

@@ -49,6 +49,8 @@ public:
     projectWriter::Outcome offerComposed(
         const QString &path, const QByteArray &bytes, QString *reason);
     void note(const QString &text);
+    // A file that could not even be offered, failed with reason.
+    void refuse(const QString &path, const QString &reason);
 
     // Files below the template's location that changed without being
     // offered: written by the template itself.

@@ -1,8 +1,10 @@
 #ifndef FOLDERTEMPLATE_H
 #define FOLDERTEMPLATE_H
 
+#include "foldertree.h"
 #include "templatestep.h"
 
+#include <QDate>
 #include <QString>
 
 // The template step of a template folder: reads and checks the folder, takes
@@ -11,8 +13,10 @@
 class folderTemplate : public templateStep
 {
 public:
-    explicit folderTemplate(const QString &folder)
+    // trust: whose parts the folder may hold (FolderOnly: --trust).
+    explicit folderTemplate(const QString &folder, folderTree::Trust trust = folderTree::EveryPart)
         : m_folder(folder)
+        , m_trust(trust)
     {
     }
     failure produce(const QString &location, const wizRequest &request) override;
@@ -27,7 +31,12 @@ public:
     static QString unusable(const QString &folder, const QString &mistakes);
 
 private:
+    // produce() without its guard against running out of memory; *offered
+    // counts the files the sink took.
+    failure render(const wizRequest &request, const QDate &date, int *offered);
+
     QString m_folder;
+    folderTree::Trust m_trust;
     QString m_message;
 };
 

@@ -219,11 +219,13 @@ void wizDialog::accept()
 
     // A template folder's options come first: Cancel there leaves the window as it was.
     QStringList params { QString() };
-    const QString folder = m_entries.value(key).folder;
+    const pluginEntry &chosenEntry = m_entries.value(key);
+    const QString folder = chosenEntry.folder;
     if (!folder.isEmpty()) {
         templateManifest manifest;
         QStringList errors;
-        if (!templateJson::read(folder, QStringLiteral(WIZ_VERSION), &manifest, &errors)) {
+        if (!templateJson::read(folder, QStringLiteral(WIZ_VERSION), &manifest, &errors,
+                chosenEntry.trustBelow ? folderTree::FolderOnly : folderTree::EveryPart)) {
             QMessageBox::warning(this, windowTitle(), errors.join(QLatin1Char('\n')));
             return;
         }
@@ -261,7 +263,7 @@ void wizDialog::loadPlugins()
     } else {
         pluginEntry entry;
         if (pluginCatalog::folderEntry(
-                m_templateFolder, pluginCatalog::WithIcons, &entry, &m_folderError))
+                m_templateFolder, pluginCatalog::WithIcons, &entry, &m_folderError, m_trustBelow))
             entries << entry;
         else
             m_folderError = folderTemplate::unusable(m_templateFolder, m_folderError);

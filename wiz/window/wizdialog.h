@@ -31,7 +31,12 @@ public:
     // The command line's request, run unattended once the window is up.
     void setRequest(const wizRequest &request) { m_request = request; }
     // Lists the template folder at folder alone ("wiz --template DIR"), chosen.
-    void setTemplateFolder(const QString &folder) { m_templateFolder = folder; }
+    // trustBelow: --trust, the parts below folder may be other users'.
+    void setTemplateFolder(const QString &folder, bool trustBelow = false)
+    {
+        m_templateFolder = folder;
+        m_trustBelow = trustBelow;
+    }
 
     void loadPlugins();
     // Loads the library or template folder that gave the title key and runs
@@ -69,6 +74,7 @@ private:
     // The template that runs for each title.
     QMap<QString, pluginEntry> m_entries;
     QString m_templateFolder;
+    bool m_trustBelow = false;
     // Why the folder of --template cannot be listed.
     QString m_folderError;
     // The folders in which templates were looked for, named when none was found.

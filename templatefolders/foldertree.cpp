@@ -1,0 +1,352 @@
+#include "foldertree.h"
+
+#include "ownership.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QUtf8StringView>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("templateFolder", text);
+}
+
+// Looked at before it is opened, so a FIFO never blocks an open and a
+// device is never opened.
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+constexpr int fileFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+class descriptor
+{
+public:
+    explicit descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    descriptor(const descriptor &) = delete;
+    descriptor &operator=(const descriptor &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// What a part that is neither a file nor a folder is, for its message.
+QString special(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return tr("a symbolic link");
+    if (S_ISFIFO(mode))
+        return tr("a named pipe (FIFO)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return tr("a device");
+    if (S_ISSOCK(mode))
+        return tr("a socket");
+    return tr("neither a file nor a folder");
+}
+
+QString notFileOrFolder(const QString &path, mode_t mode)
+{
+    return tr("%1: %2; a template holds only files and folders").arg(path, special(mode));
+}
+
+// A name that cannot be decoded is shown with its bytes, so it can be found.
+QString shownName(const QByteArray &name)
+{
+    QString shown;
+    for (const char c : name) {
+        const uchar byte = uchar(c);
+        shown += byte < 0x80 ? QString(QLatin1Char(c))
+                             : QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
+
+QString limitText(qint64 limit)
+{
+    return tr("%1 MiB").arg(limit >> 20);
+}
+
+// The regular file name in dir, at most limit bytes.
+bool readAt(int dir, const QByteArray &name, const QString &path, qint64 limit,
+    folderTree::Entry *file, QString *error, const std::function<bool(const struct stat &)> &admit)
+{
+    const descriptor fd(::openat(dir, name.constData(), fileFlags));
+    if (fd.fd() < 0) {
+        *error = errno == ELOOP ? notFileOrFolder(path, S_IFLNK)
+                                : tr("%1: cannot be read: %2").arg(path, qt_error_string(errno));
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd.fd(), &info) != 0) {
+        *error = tr("%1: cannot be read: %2").arg(path, qt_error_string(errno));
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *error = notFileOrFolder(path, info.st_mode);
+        return false;
+    }
+    if (!admit(info))
+        return false;
+    if (info.st_size > limit) {
+        *error = tr("%1: %2 bytes, more than the %3 it may have")
+                     .arg(path)
+                     .arg(info.st_size)
+                     .arg(limitText(limit));
+        return false;
+    }
+    file->path = path;
+    file->executable = info.st_mode & S_IXUSR;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(info.st_size) + 1);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.fd(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            *error = tr("%1: cannot be read: %2").arg(path, qt_error_string(errno));
+            return false;
+        }
+        if (got == 0)
+            break;
+        // It grew while it was read.
+        if (bytes.size() + got > limit) {
+            *error = tr("%1: more than the %2 it may have").arg(path, limitText(limit));
+            return false;
+        }
+        bytes.append(buffer, qsizetype(got));
+    }
+    file->bytes = bytes;
+    return true;
+}
+
+} // namespace
+
+struct folderTree::Walk
+{
+    const folderTree &tree;
+    const std::function<bool(const QString &)> &wanted;
+    QStringList *errors;
+    QList<Entry> entries;
+
+    template <typename Path>
+    bool admit(const struct stat &info, const Path &path, QString *error) const
+    {
+        if (tree.m_trust != EveryPart)
+            return true;
+        const QString flaw = ownership::flaw(info);
+        if (flaw.isEmpty())
+            return true;
+        tree.m_othersParts = true;
+        *error = QStringLiteral("%1 %2").arg(path(), flaw);
+        return false;
+    }
+
+    void folder(int fd, const QString &prefix)
+    {
+        QList<QByteArray> names;
+        DIR *listing = nullptr;
+        const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (copy >= 0 && !(listing = ::fdopendir(copy)))
+            ::close(copy);
+        if (!listing) {
+            errors->append(tr("%1: cannot be read: %2")
+                               .arg(prefix.isEmpty() ? QStringLiteral(".") : prefix.chopped(1),
+                                   qt_error_string(errno)));
+            return;
+        }
+        while (const dirent *entry = ::readdir(listing)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        ::closedir(listing);
+        std::sort(names.begin(), names.end());
+        for (const QByteArray &name : names)
+            part(fd, prefix, name);
+    }
+
+    // Strings only where a name is kept or told: a listing looks at every
+    // file of a large template and keeps none.
+    void part(int fd, const QString &prefix, const QByteArray &name)
+    {
+        if (!QUtf8StringView(name).isValidUtf8()) {
+            errors->append(tr("%1: the name is not valid UTF-8").arg(prefix + shownName(name)));
+            return;
+        }
+        const auto path = [&] { return prefix + QString::fromUtf8(name); };
+        const bool stored = prefix.startsWith(QLatin1String("files/"));
+        struct stat info;
+        if (::fstatat(fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            errors->append(tr("%1: cannot be read: %2").arg(path(), qt_error_string(errno)));
+            return;
+        }
+        QString error;
+        if (S_ISDIR(info.st_mode)) {
+            const descriptor sub(::openat(fd, name.constData(), folderFlags));
+            if (sub.fd() < 0 && errno == ELOOP) {
+                if (stored)
+                    errors->append(notFileOrFolder(path(), S_IFLNK));
+                return;
+            }
+            if (sub.fd() < 0 || ::fstat(sub.fd(), &info) != 0) {
+                errors->append(tr("%1: cannot be read: %2").arg(path(), qt_error_string(errno)));
+                return;
+            }
+            if (!admit(info, path, &error)) {
+                errors->append(error);
+                return;
+            }
+            const QString folderPath = path();
+            entries.append(Entry { folderPath, true, false, QByteArray() });
+            folder(sub.fd(), folderPath + u'/');
+        } else if (S_ISREG(info.st_mode)) {
+            if (!admit(info, path, &error)) {
+                errors->append(error);
+                return;
+            }
+            if (!wanted)
+                return;
+            const QString filePath = path();
+            if (!wanted(filePath))
+                return;
+            Entry file;
+            if (readAt(fd, name, filePath, fileLimit, &file, &error,
+                    [&](const struct stat &opened) { return admit(opened, path, &error); }))
+                entries.append(file);
+            else
+                errors->append(error);
+        } else if (stored || !S_ISLNK(info.st_mode)) {
+            // A link outside files/ is never read, so it cannot mislead.
+            errors->append(notFileOrFolder(path(), info.st_mode));
+        }
+    }
+};
+
+folderTree::~folderTree()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool folderTree::open(const QString &folder, Trust trust, QString *error)
+{
+    m_trust = trust;
+    m_othersParts = false;
+    const int fd = ::open(
+        QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = tr("cannot be read: %1").arg(qt_error_string(errno));
+        return false;
+    }
+    struct stat info;
+    const QString flaw = ::fstat(fd, &info) == 0 ? ownership::flaw(info) : qt_error_string(errno);
+    if (!flaw.isEmpty()) {
+        ::close(fd);
+        m_othersParts = true;
+        *error = tr("the template folder %1").arg(flaw);
+        return false;
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+    return true;
+}
+
+bool folderTree::read(const QString &path, qint64 limit, Entry *file, QString *error) const
+{
+    const QList<QByteArray> parts = QFile::encodeName(path).split('/');
+    for (const QByteArray &part : parts) {
+        if (part.isEmpty() || part == "." || part == ".." || part.contains('\0')) {
+            *error = tr("%1: not a path in the template folder").arg(path);
+            return false;
+        }
+    }
+    const std::function<bool(const QString &)> none;
+    Walk walk { *this, none, nullptr, {} };
+    int dir = m_fd;
+    std::vector<std::unique_ptr<descriptor>> folders;
+    QString walked;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        walked += (i ? QStringLiteral("/") : QString()) + QFile::decodeName(parts.at(i));
+        folders.push_back(
+            std::make_unique<descriptor>(::openat(dir, parts.at(i).constData(), folderFlags)));
+        struct stat info;
+        if (folders.back()->fd() < 0 || ::fstat(folders.back()->fd(), &info) != 0) {
+            *error = errno == ELOOP
+                ? notFileOrFolder(walked, S_IFLNK)
+                : tr("%1: cannot be read: %2").arg(walked, qt_error_string(errno));
+            return false;
+        }
+        if (!walk.admit(
+                info, [&] { return walked; }, error))
+            return false;
+        dir = folders.back()->fd();
+    }
+    return readAt(dir, parts.last(), path, limit, file, error, [&](const struct stat &opened) {
+        return walk.admit(
+            opened, [&] { return path; }, error);
+    });
+}
+
+QList<folderTree::Entry> folderTree::walk(
+    const std::function<bool(const QString &)> &wanted, QStringList *errors) const
+{
+    Walk walk { *this, wanted, errors, {} };
+    walk.folder(m_fd, QString());
+    return walk.entries;
+}
+
+folderTree::Kind folderTree::kindOf(const QString &name) const
+{
+    struct stat info;
+    if (::fstatat(m_fd, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return Missing;
+    if (S_ISDIR(info.st_mode))
+        return Folder;
+    if (S_ISREG(info.st_mode))
+        return File;
+    return S_ISLNK(info.st_mode) ? Link : Other;
+}
+
+QByteArray folderTree::stamp(const QStringList &folders, qint64 *newest) const
+{
+    QByteArray stamp;
+    qint64 latest = 0;
+    for (qsizetype i = -1; i < folders.size(); ++i) {
+        struct stat info;
+        const int looked = i < 0 ? ::fstat(m_fd, &info)
+                                 : ::fstatat(m_fd, QFile::encodeName(folders.at(i)).constData(),
+                                     &info, AT_SYMLINK_NOFOLLOW);
+        if (looked != 0 || !S_ISDIR(info.st_mode))
+            return QByteArray();
+        stamp += QByteArray::number(quint64(info.st_dev)) + ':'
+            + QByteArray::number(quint64(info.st_ino)) + ':'
+            + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.'
+            + QByteArray::number(qint64(info.st_mtim.tv_nsec)) + ':'
+            + QByteArray::number(qint64(info.st_ctim.tv_sec)) + '.'
+            + QByteArray::number(qint64(info.st_ctim.tv_nsec)) + ';';
+        for (const timespec &time : { info.st_mtim, info.st_ctim })
+            latest = std::max(latest, qint64(time.tv_sec) * 1000000000 + time.tv_nsec);
+    }
+    if (newest)
+        *newest = latest;
+    return stamp;
+}
