@@ -60,6 +60,8 @@ private slots:
     void templateFolderListed();
     void templateFolderMistakes_data();
     void templateFolderMistakes();
+    void templateTextsPrintable_data();
+    void templateTextsPrintable();
 
 private:
     struct Run
@@ -82,7 +84,8 @@ private:
     // Every file below dir with its bytes.
     static QMap<QString, QByteArray> snapshot(const QString &dir);
     // Environment of a run whose writes below prefix go through the injector.
-    static QProcessEnvironment injected(const QString &prefix, const char *variable, const char *value);
+    static QProcessEnvironment injected(
+        const QString &prefix, const char *variable, const char *value);
 
     std::unique_ptr<wiztest::FixtureDir> m_dir;
 };
@@ -103,7 +106,8 @@ QMap<QString, QByteArray> tst_cli::snapshot(const QString &dir)
     return files;
 }
 
-QProcessEnvironment tst_cli::injected(const QString &prefix, const char *variable, const char *value)
+QProcessEnvironment tst_cli::injected(
+    const QString &prefix, const char *variable, const char *value)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LD_PRELOAD", wiztest::FixtureDir::fixturePath("fulldisk"));
@@ -253,7 +257,8 @@ void tst_cli::runOnADisplay()
     const QString bin = m_dir->path() + "/bin";
     QVERIFY(QDir().mkpath(bin));
     wiztest::writeAll(bin + "/xdg-open", "#!/bin/sh\nexit 0\n");
-    QVERIFY(QFile::setPermissions(bin + "/xdg-open", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(
+        QFile::setPermissions(bin + "/xdg-open", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     environment.insert("PATH", bin + ":" + environment.value("PATH"));
     const Run run = wiz(QStringList { "-a", WIZ_BUILD_DIR "/wiz", "/path=" + m_dir->path(),
                             "/project=p", "/key=" + title }
@@ -413,7 +418,9 @@ void tst_cli::rerunReportsWhatItDid()
     QVERIFY(QDir(out + "/m").mkdir("m.dsw"));
     // Time stamps may be too coarse to tell a rewrite; a new inode never is.
     const auto inode = [](const QString &path) {
-        struct stat info {};
+        struct stat info
+        {
+        };
         return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
     };
     const ino_t unchangedInode = inode(out + "/m/m.cpp");
@@ -589,12 +596,19 @@ void tst_cli::pluginFolderFallback()
                  + QDir::cleanPath(root + "/" + pluginDir).toUtf8() + "/recorder.so"),
         run.err.constData());
 
-    // A plugins folder of the working directory without a library hides nothing.
-    QVERIFY(QDir(root + "/elsewhere").mkpath("plugins/unrelated.txt"));
-    const Run empty = wiz({ "--list" }, root + "/elsewhere", root + "/" + programDir + "/wiz");
-    QCOMPARE(empty.out, QByteArray("Fixture Recorder\n"));
-    QVERIFY2(empty.err.startsWith("No templates in ./plugins: it holds no template library\n"),
-        empty.err.constData());
+    // A plugins folder of the working directory without a usable template
+    // hides nothing: without any, or with only broken ones.
+    const QString local = root + "/elsewhere/plugins";
+    QVERIFY(QDir(local).mkpath("unrelated.txt"));
+    for (int broken = 0; broken < 2; ++broken) {
+        const Run empty = wiz({ "--list" }, root + "/elsewhere", root + "/" + programDir + "/wiz");
+        QCOMPARE(empty.out, QByteArray("Fixture Recorder\n"));
+        QVERIFY2(empty.err.contains("No templates in ./plugins: it holds no usable template\n"),
+            empty.err.constData());
+        wiztest::writeAll(local + "/broken.so", QByteArray(4096, 'x'));
+        QVERIFY(QDir(local).mkpath("folder/files"));
+        wiztest::writeAll(local + "/folder/template.json", "{");
+    }
 
     // One that another user may have planted in does not hide the wizard's own.
     QVERIFY(QFile::setPermissions(root + "/elsewhere/plugins", QFile::Permissions(0x7777)));
@@ -700,7 +714,8 @@ void tst_cli::listForScripts()
     const Run full = wiz({ "--list" }, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"),
         QProcessEnvironment::systemEnvironment(), "/dev/full");
     QCOMPARE(full.status, 1);
-    QVERIFY(full.err.contains("wiz: cannot write the list of templates: No space left on device\n"));
+    QVERIFY(
+        full.err.contains("wiz: cannot write the list of templates: No space left on device\n"));
 
     const Run headless = wiz(
         { "/path=" + m_dir->path(), "/project=p", "/key=Fixture Icon Thrower" }, m_dir->path());
@@ -774,7 +789,8 @@ void tst_cli::templateBuiltWithTheKit_data()
         << QByteArray("caf\xe9 \xa9\r\n");
     QTest::newRow("AUTO with the mark: UTF-8")
         << kit << cafe << QStringList() << 0 << QByteArray() << cafe + "/marked.txt"
-        << QByteArray("\xef\xbb\xbf" "caf\xc3\xa9 \xc2\xa9\n");
+        << QByteArray("\xef\xbb\xbf"
+                      "caf\xc3\xa9 \xc2\xa9\n");
     QTest::newRow("AUTO without the mark: Windows-1252")
         << kit << cafe << QStringList() << 0 << QByteArray() << cafe + "/plain.txt"
         << QByteArray("caf\xe9\n");
@@ -790,12 +806,13 @@ void tst_cli::templateBuiltWithTheKit_data()
         << QByteArray("wiz: Use lower-case letters only.") << QString::fromUtf8("Café")
         << QByteArray();
     QTest::newRow("the identifier rule warns")
-        << "Create New Singleton ConfigClass Wizard" << "my-lib" << QStringList() << 0
-        << QByteArray("wiz: \"my-lib\" is not a C++ identifier") << "my-lib/main.cpp"
-        << QByteArray(nullptr);
+        << "Create New Singleton ConfigClass Wizard"
+        << "my-lib" << QStringList() << 0 << QByteArray("wiz: \"my-lib\" is not a C++ identifier")
+        << "my-lib/main.cpp" << QByteArray(nullptr);
     QTest::newRow("the directory rule does not")
-        << "Create C++ Scripted UI / Panel - DOCS ONLY" << "my-lib" << QStringList() << 0
-        << QByteArray("!C++ identifier") << "my-lib/example.png" << QByteArray(nullptr);
+        << "Create C++ Scripted UI / Panel - DOCS ONLY"
+        << "my-lib" << QStringList() << 0 << QByteArray("!C++ identifier") << "my-lib/example.png"
+        << QByteArray(nullptr);
 }
 
 void tst_cli::templateBuiltWithTheKit()
@@ -808,9 +825,9 @@ void tst_cli::templateBuiltWithTheKit()
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
 
-    const Run run = wiz(QStringList { "/path=" + m_dir->path(), "/project=" + project,
-                            "/key=" + key } + more,
-        QStringLiteral(WIZ_BUILD_DIR), QStringLiteral(WIZ_BUILD_DIR "/wiz"), withKitFixture());
+    const Run run
+        = wiz(QStringList { "/path=" + m_dir->path(), "/project=" + project, "/key=" + key } + more,
+            QStringLiteral(WIZ_BUILD_DIR), QStringLiteral(WIZ_BUILD_DIR "/wiz"), withKitFixture());
     QCOMPARE(run.status, status);
     // Notes come with the report of -v, on standard output.
     const QByteArray said = run.err + run.out;
@@ -846,8 +863,8 @@ void tst_cli::templateThatDescribesItself()
                                      .object();
     QCOMPARE(QJsonDocument::fromJson(list.out).array().last().toObject(), expected);
 
-    const Run help = wiz({ "--help-template", "Fixture Kit" }, m_dir->path(), program,
-        withKitFixture());
+    const Run help
+        = wiz({ "--help-template", "Fixture Kit" }, m_dir->path(), program, withKitFixture());
     QCOMPARE(help.status, 0);
     QCOMPARE(help.out,
         QByteArray("Fixture Kit\n"
@@ -864,8 +881,8 @@ void tst_cli::templateThatDescribesItself()
                    "  /draft=yes|no\n"
                    "      (default: false)\n"));
 
-    const Run unknown = wiz({ "--help-template", "Fixture Kid" }, m_dir->path(), program,
-        withKitFixture());
+    const Run unknown
+        = wiz({ "--help-template", "Fixture Kid" }, m_dir->path(), program, withKitFixture());
     QCOMPARE(unknown.status, 1);
     QVERIFY2(unknown.err.contains("wiz: no template is titled \"Fixture Kid\"; see wiz --list\n"),
         unknown.err.constData());
@@ -876,8 +893,8 @@ void tst_cli::ownWritesAreReported_data()
     QTest::addColumn<QStringList>("flags");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<bool>("written");
-    QTest::newRow("plain, a note kept quiet") << QStringList { "/note=no file for x.png" }
-                                              << QByteArray() << true;
+    QTest::newRow("plain, a note kept quiet")
+        << QStringList { "/note=no file for x.png" } << QByteArray() << true;
     QTest::newRow("-v") << QStringList { "-v", "/note=no file for x.png" }
                         << QByteArray("create meter/ownwriter.log\nnote no file for x.png\n")
                         << true;
@@ -892,9 +909,10 @@ void tst_cli::ownWritesAreReported()
     QFETCH(QByteArray, out);
     QFETCH(bool, written);
     QVERIFY(m_dir->add("ownwriter", "ownwriter.so"));
-    const Run run = wiz(
-        QStringList { "/path=" + m_dir->path(), "/project=meter", "/key=Fixture Own Writer" } + flags,
-        m_dir->path());
+    const Run run
+        = wiz(QStringList { "/path=" + m_dir->path(), "/project=meter", "/key=Fixture Own Writer" }
+                + flags,
+            m_dir->path());
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, out);
     QVERIFY2(!run.err.contains("wiz: "), run.err.constData());
@@ -1357,6 +1375,48 @@ void tst_cli::templateFolderMistakes()
         run.err.constData());
     QVERIFY2(run.err.contains(message), run.err.constData());
     QVERIFY(!QFileInfo::exists(m_dir->path() + "/p"));
+}
+
+// What a template says reaches a terminal as text: a control character in a
+// title or a message would otherwise retitle the terminal or rewrite what it
+// showed. A script's JSON keeps the title exactly.
+void tst_cli::templateTextsPrintable_data()
+{
+    const QString title = "Fixture \x1b]0;PWNED\x07Misbehaver\x1b[2J\tend";
+    const QByteArray shown = "Fixture ?]0;PWNED?Misbehaver?[2J\tend";
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("list") << QStringList { "--list" } << shown + "\n"
+                          << shown + " - ./plugins/m.so\n";
+    QTest::newRow("paths") << QStringList { "--paths" } << "    " + shown + " (m.so)\n"
+                           << QByteArray();
+    QTest::newRow("help for the template") << QStringList { "--help-template",
+        title } << shown + "\n" << QByteArray();
+    QTest::newRow("note of a run")
+        << QStringList { "/path=.", "/project=p", "/key=" + title, "/note=\x1b]0;PWNED\x07", "-v" }
+        << QByteArray("note ?]0;PWNED?\n") << QByteArray();
+    QTest::newRow("JSON")
+        << QStringList { "--list", "--json" }
+        << QByteArray(R"("title": "Fixture \u001b]0;PWNED\u0007Misbehaver\u001b[2J\tend")")
+        << QByteArray();
+}
+
+void tst_cli::templateTextsPrintable()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QVERIFY(m_dir->add("misbehaver", "m.so"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WIZ_T_TITLE", "Fixture \x1b]0;PWNED\x07Misbehaver\x1b[2J\tend");
+    const Run run
+        = wiz(arguments, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(out), run.out.constData());
+    QVERIFY2(run.err.contains(err), run.err.constData());
+    for (const char control : { '\x1b', '\x07' })
+        QVERIFY(!run.out.contains(control) && !run.err.contains(control));
 }
 
 WIZ_TEST_MAIN(tst_cli)

@@ -413,6 +413,14 @@ childOutcome listIn(const QList<pluginScanner::request> &asked, bool alone, int 
     return outcome;
 }
 
+// Why the listing stopped at the library, as its record: a crash or an exit
+// is the library's own and comes again with the same file.
+QJsonObject stopped(QJsonObject stop, const pluginScanner::request &library)
+{
+    stop.insert(QStringLiteral("path"), library.path);
+    return pluginScanner::withKey(stop, library.key);
+}
+
 } // namespace
 
 int pluginScanner::serve(int records, const QStringList &paths, bool icons)
@@ -448,19 +456,20 @@ QList<QJsonObject> pluginScanner::scan(const QList<request> &libraries)
             break;
         if (got.notStarted) {
             while (records.size() < libraries.size())
-                records << got.stop;
+                records << stopped(got.stop, libraries.at(records.size()));
             break;
         }
         if (got.mismatch) {
             again << int(records.size());
             records << QJsonObject();
         } else {
-            records << got.stop;
+            records << stopped(got.stop, libraries.at(records.size()));
         }
     }
     for (const int i : std::as_const(again)) {
         const childOutcome got = listIn({ libraries.at(i) }, true, limit);
-        records[i] = got.records.isEmpty() ? got.stop : got.records.first();
+        records[i]
+            = got.records.isEmpty() ? stopped(got.stop, libraries.at(i)) : got.records.first();
     }
     return records;
 }
