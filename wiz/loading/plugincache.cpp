@@ -119,6 +119,7 @@ pluginCache::pluginCache(const QString &identity)
         // Only a hand other than the wizard's makes it so; the next save replaces it.
         qWarning().noquote() << QStringLiteral("The templates remembered in %1/%2 are not used: %3")
                                     .arg(m_folder, QLatin1String(fileName), why);
+        m_changed = true;
         return;
     }
     const QJsonObject all = QJsonDocument::fromJson(bytes).object();

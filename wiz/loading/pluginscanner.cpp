@@ -160,6 +160,17 @@ struct scanChild
     bool reaped = false;
 };
 
+// The descriptor moved above the standard ones, where a wizard started with
+// one of them closed got it: the child puts its own there.
+int aboveStandard(int fd)
+{
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(fd);
+    return moved;
+}
+
 // Starts a child that lists paths on a descriptor of its own; false, with
 // why, when none could start. Its standard output goes nowhere, so nothing a
 // library prints can pass for a record, and nor does its standard input,
@@ -188,11 +199,14 @@ bool startChild(const QStringList &paths, scanChild *child, QString *why)
         ::close(records[1]);
         return false;
     }
-    const int nowhere = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (nowhere < 0) {
+    records[1] = aboveStandard(records[1]);
+    const int nowhere = aboveStandard(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (nowhere < 0 || records[1] < 0) {
         *why = QString::fromLocal8Bit(strerror(errno));
-        for (const int fd : { records[0], records[1], failed[0], failed[1] })
-            ::close(fd);
+        for (const int fd : { records[0], records[1], failed[0], failed[1], nowhere }) {
+            if (fd >= 0)
+                ::close(fd);
+        }
         return false;
     }
     // Everything exec needs is made before fork: the child may only exec.
@@ -225,6 +239,7 @@ bool startChild(const QStringList &paths, scanChild *child, QString *why)
         if (::dup2(nowhere, STDIN_FILENO) < 0 || ::dup2(nowhere, STDOUT_FILENO) < 0
             || (!errorsShown && ::dup2(nowhere, STDERR_FILENO) < 0))
             ::_exit(127);
+        ::close(nowhere);
         if (copy) {
             // Started: the parent waits on this pipe only for the exec.
             ::close(failed[1]);
