@@ -408,6 +408,8 @@ void tst_listing::brokenLibraryTakesOnlyItself_data()
     QTest::newRow("forks, then crashes")
         << "misbehaver:forkcrash"
         << library + "broken.so is left out: it crashed the listing (Segmentation fault)";
+    QTest::newRow("names another file, then exits")
+        << "misbehaver:lie" << library + "broken.so is left out: its listing named another library";
     QTest::newRow("name that is no UTF-8")
         << "caf\xe9"
         << library + "caf\\xe9.so is not loaded: its name is not valid in the local encoding";
@@ -432,6 +434,7 @@ void tst_listing::brokenLibraryTakesOnlyItself()
     const QString grandchild = dir.path() + "/grandchild";
     qputenv("WIZ_T_MISBEHAVE", make.section(':', 1).toUtf8());
     qputenv("WIZ_T_GRANDCHILD", QFile::encodeName(grandchild));
+    qputenv("WIZ_T_VICTIM", "./plugins/broken.so");
     qputenv("WIZ_SCAN_TIME_LIMIT", "300");
 
     QTest::ignoreMessage(QtDebugMsg, "Fixture Recorder - ./plugins/a.so");
