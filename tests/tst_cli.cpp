@@ -62,6 +62,7 @@ private slots:
     void templateFolderMistakes();
     void templateTextsPrintable_data();
     void templateTextsPrintable();
+    void debuggerStopsInATemplate();
 
 private:
     struct Run
@@ -1417,6 +1418,31 @@ void tst_cli::templateTextsPrintable()
     QVERIFY2(run.err.contains(err), run.err.constData());
     for (const char control : { '\x1b', '\x07' })
         QVERIFY(!run.out.contains(control) && !run.err.contains(control));
+}
+
+// A template's author sets a breakpoint in its go() before the library is
+// loaded; the debugger must find the library by its name and stop there.
+void tst_cli::debuggerStopsInATemplate()
+{
+    const QString gdb = QStandardPaths::findExecutable("gdb");
+    if (gdb.isEmpty())
+        QSKIP("gdb is not installed");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The leak check stops the process with ptrace, which a debugged one cannot.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    const Run run = wiz({ "-nx", "-batch", "-ex", "set breakpoint pending on", "-ex",
+                            "break soleStore::go", "-ex", "run", "-ex", "continue", "--args",
+                            WIZ_BUILD_DIR "/wiz", "/path=" + m_dir->path(), "/project=m",
+                            "/key=Create New Singleton ConfigClass Wizard" },
+        QStringLiteral(WIZ_BUILD_DIR), gdb, environment);
+    const QByteArray said = run.out + run.err;
+    QVERIFY2(QRegularExpression("\\nBreakpoint 1, (0x[0-9a-f]+ in )?soleStore::go ?\\(")
+                 .match(QString::fromLocal8Bit(said))
+                 .hasMatch(),
+        said.constData());
+    QVERIFY2(said.contains("\n[Inferior 1 (process ") && said.contains(" exited normally]\n"),
+        said.constData());
+    QVERIFY(QFile::exists(m_dir->path() + "/m/m.cpp"));
 }
 
 WIZ_TEST_MAIN(tst_cli)

@@ -1,7 +1,9 @@
 #include "fixturedir.h"
 #include "plugincatalog.h"
+#include "pluginlibrary.h"
 #include "wizdialog.h"
 #include "wiztest.h"
+#include "zelk_wizard_plugin.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -21,6 +23,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 // Listing the templates and running one: what the host does with libraries.
@@ -55,6 +58,10 @@ private slots:
     void failureRememberedOnlyWhenItWillRecur();
     void listingOutputCannotMoveTitles_data();
     void listingOutputCannotMoveTitles();
+    void libraryKnowsWhereItLives_data();
+    void libraryKnowsWhereItLives();
+    void replacedBeforeLoadIsRefused();
+    void oneLibraryLoadedTwice();
 
 private:
     static QStringList rows(const wizDialog &dialog);
@@ -425,11 +432,13 @@ void tst_listing::brokenLibraryTakesOnlyItself()
     const QByteArray broken = QFile::encodeName(dir.plugins()) + "/broken.so";
     if (make == "cut")
         wiztest::writeAll(broken, wiztest::readAll(dir.fixturePath("recorder")).left(4096));
-    else if (make.startsWith("caf"))
-        QCOMPARE(::link(QFile::encodeName(dir.fixturePath("recorder")),
+    else if (make.startsWith("caf")) {
+        // A copy, renamed: a normal user may not link to a file of root's.
+        QVERIFY(dir.add("recorder", "named.so"));
+        QCOMPARE(::rename(QFile::encodeName(dir.plugins()) + "/named.so",
                      QFile::encodeName(dir.plugins()) + "/caf\xe9.so"),
             0);
-    else
+    } else
         QVERIFY(QFile::copy(dir.fixturePath(make.section(':', 0, 0)), QFile::decodeName(broken)));
     const QString grandchild = dir.path() + "/grandchild";
     qputenv("WIZ_T_MISBEHAVE", make.section(':', 1).toUtf8());
@@ -696,6 +705,132 @@ void tst_listing::listingOutputCannotMoveTitles()
         titles, (QStringList { "Fixture Misbehaver", "Fixture Recorder", "Fixture Describer" }));
     QCOMPARE(
         wiz.readAllStandardOutput(), "Fixture Misbehaver\nFixture Recorder\nFixture Describer\n");
+}
+
+void tst_listing::libraryKnowsWhereItLives_data()
+{
+    // Where the library really is, below the temporary folder; plugins/side.so
+    // is a link to it where that is elsewhere.
+    QTest::addColumn<QString>("real");
+    QTest::newRow("in ./plugins") << "plugins/side.so";
+    QTest::newRow("linked from ./plugins") << "lib/side.so";
+}
+
+// A template finds what is installed beside it through its own path, as the
+// loader knows it: the listing and the run must load it by its real path.
+void tst_listing::libraryKnowsWhereItLives()
+{
+    QFETCH(QString, real);
+    wiztest::FixtureDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("lib"));
+    QVERIFY(QDir(dir.path()).mkdir("p"));
+    QVERIFY(QFile::copy(dir.fixturePath("sidetitle"), dir.path() + '/' + real));
+    if (real != "plugins/side.so")
+        QVERIFY(QFile::link(dir.path() + '/' + real, dir.plugins() + "/side.so"));
+    wiztest::writeAll(dir.path() + '/' + real + ".title", "Fixture By Its Side\n");
+    const QString path = QFileInfo(dir.path() + '/' + real).canonicalFilePath();
+
+    wizDialog dialog;
+    dialog.loadPlugins();
+    QCOMPARE(rows(dialog), QStringList { "Fixture By Its Side" });
+    QVERIFY(dialog.runPlugin("Fixture By Its Side", dir.path(), "p", { QString() }));
+    const QByteArray log = wiztest::readAll(dir.path() + "/p/sidetitle.log");
+    QVERIFY2(log.contains("\nself=" + QFile::encodeName(path) + '\n'), log.constData());
+}
+
+// Another file in the checked one's place when the loader comes to it: the
+// run refuses it, names both, and runs neither.
+void tst_listing::replacedBeforeLoadIsRefused()
+{
+    wiztest::FixtureDir dir;
+    QVERIFY(dir.add("recorder", "x.so"));
+    QVERIFY(QDir(dir.path()).mkdir("p"));
+    const QString other = dir.path() + "/other.so";
+    QVERIFY(QFile::copy(dir.fixturePath("twin_a"), other));
+    const QString real = QDir(dir.plugins()).canonicalPath() + "/x.so";
+    struct stat checked;
+    struct stat swapped;
+    QCOMPARE(stat(QFile::encodeName(real), &checked), 0);
+    QCOMPARE(stat(QFile::encodeName(other), &swapped), 0);
+
+    wizDialog dialog;
+    dialog.loadPlugins();
+    QCOMPARE(rows(dialog), QStringList { "Fixture Recorder" });
+    QStringList seen;
+    pluginLibrary::setBeforeLoad([&](const QString &path) {
+        seen << path;
+        QCOMPARE(rename(QFile::encodeName(other), QFile::encodeName(path)), 0);
+    });
+    // The devices as the kernel shows a mapping may differ from fstat's on
+    // some file systems; the inodes never do.
+    QTest::ignoreMessage(QtDebugMsg,
+        QRegularExpression(QStringLiteral("^Library ./plugins/x.so is not loaded: it was replaced "
+                                          "after its check \\(checked device %1:%2, inode %3, "
+                                          "loaded device \\d+:\\d+, inode %4\\)$")
+                               .arg(major(checked.st_dev))
+                               .arg(minor(checked.st_dev))
+                               .arg(checked.st_ino)
+                               .arg(swapped.st_ino)));
+    QString text;
+    wiztest::answerNextModal<QMessageBox>(&dialog, [&](QMessageBox *box) {
+        text = box->text();
+        box->accept();
+    });
+    const bool ran = dialog.runPlugin("Fixture Recorder", dir.path(), "p", { QString() });
+    pluginLibrary::setBeforeLoad(nullptr);
+    QVERIFY(!ran);
+    QCOMPARE(seen, QStringList { real });
+    QCOMPARE(text, "Could not load library specified: Fixture Recorder");
+    QCOMPARE(wiztest::tree(dir.path() + "/p"), QStringList());
+    QVERIFY(!mapped(real));
+}
+
+// The listing's child and the run, or two runs of one process, load the same
+// library: the loader counts its users, and each goes on without the other.
+void tst_listing::oneLibraryLoadedTwice()
+{
+    wiztest::FixtureDir dir;
+    QVERIFY(dir.add("recorder", "r.so"));
+    QVERIFY(QDir(dir.path()).mkdir("p"));
+    const QString real = QDir(dir.plugins()).canonicalPath() + "/r.so";
+    {
+        pluginLibrary first(QStringLiteral("./plugins/r.so"));
+        zelk_wizard_plugin *one = first.create();
+        QVERIFY2(one, qPrintable(first.refusal() + first.loaderError()));
+        {
+            pluginLibrary second(real);
+            zelk_wizard_plugin *two = second.create();
+            QVERIFY2(two, qPrintable(second.refusal() + second.loaderError()));
+            QCOMPARE(two->description(), "Fixture Recorder");
+            QVERIFY(second.release(two));
+        }
+        QVERIFY(mapped(real));
+        QCOMPARE(one->description(), "Fixture Recorder");
+        QVERIFY(first.release(one));
+    }
+    QVERIFY(!mapped(real));
+
+    wizDialog dialog;
+    dialog.loadPlugins();
+    QVERIFY(dialog.runPlugin("Fixture Recorder", dir.path(), "p", { "first" }));
+    QVERIFY(dialog.runPlugin("Fixture Recorder", dir.path(), "p", { "second" }));
+    QVERIFY(
+        wiztest::readAll(dir.path() + "/p/recorder.log").contains("\nparam=second\nreleased\n"));
+    QCOMPARE(m_urls.opened.size(), 2);
+
+    // Built again while the old one is still loaded: the new file loads beside it.
+    pluginLibrary old(real);
+    zelk_wizard_plugin *before = old.create();
+    QVERIFY(before);
+    QVERIFY(QFile::copy(dir.fixturePath("twin_a"), dir.path() + "/new.so"));
+    QCOMPARE(rename(QFile::encodeName(dir.path() + "/new.so"), QFile::encodeName(real)), 0);
+    pluginLibrary rebuilt(real);
+    zelk_wizard_plugin *after = rebuilt.create();
+    QVERIFY2(after, qPrintable(rebuilt.refusal() + rebuilt.loaderError()));
+    QCOMPARE(after->description(), "Fixture Twin");
+    QCOMPARE(before->description(), "Fixture Recorder");
+    QVERIFY(rebuilt.release(after));
+    QVERIFY(old.release(before));
 }
 
 WIZ_TEST_MAIN(tst_listing)

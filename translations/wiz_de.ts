@@ -384,6 +384,18 @@ eine Datei mit weiteren harten Verknüpfungen geschrieben.
         <source>its description</source>
         <translation>ihre Beschreibung</translation>
     </message>
+    <message>
+        <source>device %1:%2, inode %3</source>
+        <translation>Gerät %1:%2, Inode %3</translation>
+    </message>
+    <message>
+        <source>it was replaced after its check (checked %1, loaded %2)</source>
+        <translation>es wurde nach seiner Prüfung ersetzt (geprüft %1, geladen %2)</translation>
+    </message>
+    <message>
+        <source>what was loaded cannot be compared with what was checked</source>
+        <translation>das Geladene lässt sich nicht mit dem Geprüften vergleichen</translation>
+    </message>
 </context>
 <context>
     <name>pluginScanner</name>

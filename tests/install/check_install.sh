@@ -322,6 +322,12 @@ check_package() {
         fail "cpack did not make $(basename "$devdeb")"
     fi
     grep -q " \./usr/include/" "$tmp/contents" && fail "the package wiz carries the kit's headers"
+    # What Debian's own checker calls an error would keep the packages out of
+    # any archive; its warnings are left to whoever publishes them.
+    if have lintian; then
+        lintian --no-tag-display-limit "$deb" "$devdeb" >"$tmp/lintian" 2>&1
+        grep '^E: ' "$tmp/lintian" && fail "lintian finds errors in the packages"
+    fi
 
     mkdir -p "$tmp/root"
     dpkg-deb -x "$deb" "$tmp/root" || { fail "dpkg-deb cannot unpack the package"; return; }

@@ -12,8 +12,7 @@ namespace wiztest {
 // One template plug-in of the build tree, loaded by the wizard's own loader
 // for a test: a fresh object from the factory, released through the library's
 // own release function. Each library is loaded once for the whole test
-// program: one that showed a dialog stays mapped after it is closed, and the
-// loader cannot open a file again that is still mapped.
+// program: one that showed a dialog stays mapped after it is closed.
 class LoadedPlugin
 {
 public:

@@ -4,14 +4,19 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <sys/types.h>
 
 class zelk_wizard_plugin;
 
 // One loading of a template plug-in library, for one use: the library is
 // unloaded again when this object goes, so no plug-in code stays mapped
-// between the listing and the run. The file is opened once, checked on its
-// descriptor and loaded from that descriptor: what was checked is what runs.
+// between the listing and the run. The file is opened once and checked on its
+// descriptor, then loaded by its real absolute path, so that the library
+// itself, a debugger and a symbolizer know it by its name. What was mapped is
+// compared with the checked file: what was checked is what runs, or it is
+// unloaded again and refused. The same library may be loaded by several of
+// these at once; the dynamic loader counts them.
 class pluginLibrary
 {
 public:
@@ -62,12 +67,19 @@ public:
     // The dynamic loader's own words when load() failed after the checks.
     QString loaderError() const { return m_loaderError; }
     QString path() const { return m_path; }
+    // The absolute path, every link resolved, that was checked and loaded.
+    QString realPath() const { return m_realPath; }
     fileKey key() const { return m_key; }
+
+    // For tests: called with the real path after the file was checked and
+    // right before it is loaded, so a test can swap the file there.
+    static void setBeforeLoad(std::function<void(const QString &)> hook);
 
 private:
     void *resolve(const char *symbol);
 
     QString m_path;
+    QString m_realPath;
     QString m_refusal;
     QString m_loaderError;
     fileKey m_key;

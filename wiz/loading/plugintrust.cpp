@@ -277,10 +277,12 @@ pluginTrust::checkedFolder pluginTrust::openFolder(const QString &folder, QStrin
     return fd < 0 ? checkedFolder() : checkedFolder(fd, w.path());
 }
 
-int pluginTrust::openLibrary(const checkedFolder &folder, const QByteArray &name, QString *why)
+int pluginTrust::openLibrary(
+    const checkedFolder &folder, const QByteArray &name, QString *why, QByteArray *real)
 {
     int parent = folder.fd();
     QByteArray leaf = name;
+    QByteArray parentPath = folder.path();
     int walked = -1;
     walk w;
     struct stat info;
@@ -294,6 +296,7 @@ int pluginTrust::openLibrary(const checkedFolder &folder, const QByteArray &name
         if (walked < 0)
             return -1;
         parent = walked;
+        parentPath = w.path();
     }
     // Not blocking: a pipe swapped in after the look above must not hold the wizard.
     const int fd
@@ -314,10 +317,12 @@ int pluginTrust::openLibrary(const checkedFolder &folder, const QByteArray &name
         *why = QCoreApplication::translate("pluginTrust", "it %1").arg(problem);
         return -1;
     }
+    if (real)
+        *real = (parentPath == "/" ? QByteArray() : parentPath) + '/' + leaf;
     return fd;
 }
 
-int pluginTrust::openLibrary(const QString &path, QString *why)
+int pluginTrust::openLibrary(const QString &path, QString *why, QByteArray *real)
 {
     QByteArray name;
     walk w;
@@ -325,5 +330,5 @@ int pluginTrust::openLibrary(const QString &path, QString *why)
     if (folder < 0)
         return -1;
     const checkedFolder checked(folder, w.path());
-    return openLibrary(checked, name, why);
+    return openLibrary(checked, name, why, real);
 }

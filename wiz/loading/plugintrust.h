@@ -45,11 +45,13 @@ private:
 // The folder, opened, or a closed one and *why.
 checkedFolder openFolder(const QString &folder, QString *why);
 // The library called name in the folder, opened read-only, or -1 and *why.
-// A link is followed only through folders that pass themselves. The caller
-// closes the descriptor.
-int openLibrary(const checkedFolder &folder, const QByteArray &name, QString *why);
+// A link is followed only through folders that pass themselves. Where real is
+// given, it receives the absolute path of the file opened, every link
+// resolved. The caller closes the descriptor.
+int openLibrary(
+    const checkedFolder &folder, const QByteArray &name, QString *why, QByteArray *real = nullptr);
 // Both steps for a library named by its path.
-int openLibrary(const QString &path, QString *why);
+int openLibrary(const QString &path, QString *why, QByteArray *real = nullptr);
 
 } // namespace pluginTrust
 

@@ -4,16 +4,21 @@
 #include "zelk_wizard_plugin.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 #include <exception>
 
 templateStep::failure libraryTemplate::produce(const QString &location, const wizRequest &request)
 {
     pluginLibrary library(m_libraryPath);
-    if (!library.load())
+    if (!library.load()) {
+        if (!library.refusal().isEmpty())
+            qDebug().noquote() << QStringLiteral("Library %1 is not loaded: %2")
+                                      .arg(m_libraryPath, library.refusal());
         return { QCoreApplication::translate("templateRunner", "Could not load library specified: ")
                 + request.key,
             QCoreApplication::translate("templateRunner", "Oh Dear"), QMessageBox::Information };
+    }
     zelk_wizard_plugin *plugin = library.create();
     if (!plugin)
         return failed(
