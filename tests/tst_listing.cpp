@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <utility>
 
 // Listing the templates and running one: what the host does with libraries.
 class tst_listing : public QObject
@@ -693,18 +694,30 @@ void tst_listing::listingOutputCannotMoveTitles()
     QStringList titles;
     for (const pluginEntry &entry : pluginCatalog::scan(pluginCatalog::WithoutIcons))
         titles << entry.title;
-    QProcess wiz;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CACHE_HOME", dir.path() + "/cache");
-    wiz.setProcessEnvironment(environment);
-    wiz.start(QStringLiteral(WIZ_BUILD_DIR "/wiz"), { "--list" });
-    QVERIFY(wiz.waitForFinished(30000));
+    // Each with a cache of its own, so that each asks the libraries.
+    const auto list = [&dir](const QStringList &arguments, const QString &cache) {
+        QProcess wiz;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CACHE_HOME", dir.path() + "/" + cache);
+        wiz.setProcessEnvironment(environment);
+        wiz.start(QStringLiteral(WIZ_BUILD_DIR "/wiz"), arguments);
+        wiz.waitForFinished(30000);
+        return std::make_pair(wiz.readAllStandardOutput(), wiz.readAllStandardError());
+    };
+    const auto quiet = list({ "--list" }, "quiet");
+    const auto verbose = list({ "--list", "-v" }, "verbose");
     qunsetenv("WIZ_T_MISBEHAVE");
     qunsetenv("WIZ_T_VICTIM");
     QCOMPARE(
         titles, (QStringList { "Fixture Misbehaver", "Fixture Recorder", "Fixture Describer" }));
-    QCOMPARE(
-        wiz.readAllStandardOutput(), "Fixture Misbehaver\nFixture Recorder\nFixture Describer\n");
+    QCOMPARE(quiet.first, "Fixture Misbehaver\nFixture Recorder\nFixture Describer\n");
+    QCOMPARE(verbose.first, quiet.first);
+    // What the library says on standard error is for whoever asked to see more.
+    if (misbehave == "print") {
+        QVERIFY2(!quiet.second.contains("misbehaves"), quiet.second.constData());
+        QVERIFY2(
+            verbose.second.contains("Fixture Misbehaver misbehaves\n"), verbose.second.constData());
+    }
 }
 
 void tst_listing::libraryKnowsWhereItLives_data()

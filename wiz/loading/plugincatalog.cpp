@@ -331,8 +331,9 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
         if (plan.folder.isOpen() && seen.contains(plan.folder.path())) {
             plan.folder = pluginTrust::checkedFolder();
             plan.why = QCoreApplication::translate("pluginCatalog", "it was read already");
+        } else if (plan.folder.isOpen()) {
+            seen.insert(plan.folder.path());
         }
-        seen.insert(plan.folder.path());
         folderFound folder { std::move(plan), {} };
         if (folder.plan.folder.isOpen())
             folder.found = candidates(folder.plan, icons, cache);
