@@ -415,7 +415,7 @@ void tst_listing::brokenLibraryTakesOnlyItself_data()
     // The process it started holds the pipe open: the crash is still seen at once.
     QTest::newRow("forks, then crashes")
         << "misbehaver:forkcrash"
-        << library + "broken.so is left out: it crashed the listing (Segmentation fault)";
+        << library + "broken.so is left out: it crashed the listing (Bus error)";
     QTest::newRow("names another file, then exits")
         << "misbehaver:lie" << library + "broken.so is left out: its listing named another library";
     QTest::newRow("name that is no UTF-8")
