@@ -85,8 +85,7 @@ private:
     // Every file below dir with its bytes.
     static QMap<QString, QByteArray> snapshot(const QString &dir);
     // Environment of a run whose writes below prefix go through the injector.
-    static QProcessEnvironment injected(
-        const QString &prefix, const char *variable, const char *value);
+    static QProcessEnvironment injected(const QString &prefix, const char *variable, const char *value);
 
     std::unique_ptr<wiztest::FixtureDir> m_dir;
 };
@@ -107,8 +106,7 @@ QMap<QString, QByteArray> tst_cli::snapshot(const QString &dir)
     return files;
 }
 
-QProcessEnvironment tst_cli::injected(
-    const QString &prefix, const char *variable, const char *value)
+QProcessEnvironment tst_cli::injected(const QString &prefix, const char *variable, const char *value)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LD_PRELOAD", wiztest::FixtureDir::fixturePath("fulldisk"));
@@ -258,8 +256,7 @@ void tst_cli::runOnADisplay()
     const QString bin = m_dir->path() + "/bin";
     QVERIFY(QDir().mkpath(bin));
     wiztest::writeAll(bin + "/xdg-open", "#!/bin/sh\nexit 0\n");
-    QVERIFY(
-        QFile::setPermissions(bin + "/xdg-open", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(QFile::setPermissions(bin + "/xdg-open", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     environment.insert("PATH", bin + ":" + environment.value("PATH"));
     const Run run = wiz(QStringList { "-a", WIZ_BUILD_DIR "/wiz", "/path=" + m_dir->path(),
                             "/project=p", "/key=" + title }
@@ -419,9 +416,7 @@ void tst_cli::rerunReportsWhatItDid()
     QVERIFY(QDir(out + "/m").mkdir("m.dsw"));
     // Time stamps may be too coarse to tell a rewrite; a new inode never is.
     const auto inode = [](const QString &path) {
-        struct stat info
-        {
-        };
+        struct stat info {};
         return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
     };
     const ino_t unchangedInode = inode(out + "/m/m.cpp");
@@ -715,8 +710,7 @@ void tst_cli::listForScripts()
     const Run full = wiz({ "--list" }, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"),
         QProcessEnvironment::systemEnvironment(), "/dev/full");
     QCOMPARE(full.status, 1);
-    QVERIFY(
-        full.err.contains("wiz: cannot write the list of templates: No space left on device\n"));
+    QVERIFY(full.err.contains("wiz: cannot write the list of templates: No space left on device\n"));
 
     const Run headless = wiz(
         { "/path=" + m_dir->path(), "/project=p", "/key=Fixture Icon Thrower" }, m_dir->path());
@@ -790,8 +784,7 @@ void tst_cli::templateBuiltWithTheKit_data()
         << QByteArray("caf\xe9 \xa9\r\n");
     QTest::newRow("AUTO with the mark: UTF-8")
         << kit << cafe << QStringList() << 0 << QByteArray() << cafe + "/marked.txt"
-        << QByteArray("\xef\xbb\xbf"
-                      "caf\xc3\xa9 \xc2\xa9\n");
+        << QByteArray("\xef\xbb\xbf" "caf\xc3\xa9 \xc2\xa9\n");
     QTest::newRow("AUTO without the mark: Windows-1252")
         << kit << cafe << QStringList() << 0 << QByteArray() << cafe + "/plain.txt"
         << QByteArray("caf\xe9\n");
@@ -807,13 +800,12 @@ void tst_cli::templateBuiltWithTheKit_data()
         << QByteArray("wiz: Use lower-case letters only.") << QString::fromUtf8("Café")
         << QByteArray();
     QTest::newRow("the identifier rule warns")
-        << "Create New Singleton ConfigClass Wizard"
-        << "my-lib" << QStringList() << 0 << QByteArray("wiz: \"my-lib\" is not a C++ identifier")
-        << "my-lib/main.cpp" << QByteArray(nullptr);
-    QTest::newRow("the directory rule does not")
-        << "Create C++ Scripted UI / Panel - DOCS ONLY"
-        << "my-lib" << QStringList() << 0 << QByteArray("!C++ identifier") << "my-lib/example.png"
+        << "Create New Singleton ConfigClass Wizard" << "my-lib" << QStringList() << 0
+        << QByteArray("wiz: \"my-lib\" is not a C++ identifier") << "my-lib/main.cpp"
         << QByteArray(nullptr);
+    QTest::newRow("the directory rule does not")
+        << "Create C++ Scripted UI / Panel - DOCS ONLY" << "my-lib" << QStringList() << 0
+        << QByteArray("!C++ identifier") << "my-lib/example.png" << QByteArray(nullptr);
 }
 
 void tst_cli::templateBuiltWithTheKit()
@@ -826,9 +818,9 @@ void tst_cli::templateBuiltWithTheKit()
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
 
-    const Run run
-        = wiz(QStringList { "/path=" + m_dir->path(), "/project=" + project, "/key=" + key } + more,
-            QStringLiteral(WIZ_BUILD_DIR), QStringLiteral(WIZ_BUILD_DIR "/wiz"), withKitFixture());
+    const Run run = wiz(QStringList { "/path=" + m_dir->path(), "/project=" + project,
+                            "/key=" + key } + more,
+        QStringLiteral(WIZ_BUILD_DIR), QStringLiteral(WIZ_BUILD_DIR "/wiz"), withKitFixture());
     QCOMPARE(run.status, status);
     // Notes come with the report of -v, on standard output.
     const QByteArray said = run.err + run.out;
@@ -864,8 +856,8 @@ void tst_cli::templateThatDescribesItself()
                                      .object();
     QCOMPARE(QJsonDocument::fromJson(list.out).array().last().toObject(), expected);
 
-    const Run help
-        = wiz({ "--help-template", "Fixture Kit" }, m_dir->path(), program, withKitFixture());
+    const Run help = wiz({ "--help-template", "Fixture Kit" }, m_dir->path(), program,
+        withKitFixture());
     QCOMPARE(help.status, 0);
     QCOMPARE(help.out,
         QByteArray("Fixture Kit\n"
@@ -882,8 +874,8 @@ void tst_cli::templateThatDescribesItself()
                    "  /draft=yes|no\n"
                    "      (default: false)\n"));
 
-    const Run unknown
-        = wiz({ "--help-template", "Fixture Kid" }, m_dir->path(), program, withKitFixture());
+    const Run unknown = wiz({ "--help-template", "Fixture Kid" }, m_dir->path(), program,
+        withKitFixture());
     QCOMPARE(unknown.status, 1);
     QVERIFY2(unknown.err.contains("wiz: no template is titled \"Fixture Kid\"; see wiz --list\n"),
         unknown.err.constData());
@@ -894,8 +886,8 @@ void tst_cli::ownWritesAreReported_data()
     QTest::addColumn<QStringList>("flags");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<bool>("written");
-    QTest::newRow("plain, a note kept quiet")
-        << QStringList { "/note=no file for x.png" } << QByteArray() << true;
+    QTest::newRow("plain, a note kept quiet") << QStringList { "/note=no file for x.png" }
+                                              << QByteArray() << true;
     QTest::newRow("-v") << QStringList { "-v", "/note=no file for x.png" }
                         << QByteArray("create meter/ownwriter.log\nnote no file for x.png\n")
                         << true;
@@ -910,10 +902,9 @@ void tst_cli::ownWritesAreReported()
     QFETCH(QByteArray, out);
     QFETCH(bool, written);
     QVERIFY(m_dir->add("ownwriter", "ownwriter.so"));
-    const Run run
-        = wiz(QStringList { "/path=" + m_dir->path(), "/project=meter", "/key=Fixture Own Writer" }
-                + flags,
-            m_dir->path());
+    const Run run = wiz(
+        QStringList { "/path=" + m_dir->path(), "/project=meter", "/key=Fixture Own Writer" } + flags,
+        m_dir->path());
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, out);
     QVERIFY2(!run.err.contains("wiz: "), run.err.constData());
