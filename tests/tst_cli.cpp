@@ -63,6 +63,8 @@ private slots:
     void templateFolderListed();
     void templateFolderMistakes_data();
     void templateFolderMistakes();
+    void templateTextsPrintable_data();
+    void templateTextsPrintable();
     void debuggerStopsInATemplate();
     void templateFolderStaysInside_data();
     void templateFolderStaysInside();
@@ -604,12 +606,19 @@ void tst_cli::pluginFolderFallback()
                  + QDir::cleanPath(root + "/" + pluginDir).toUtf8() + "/recorder.so"),
         run.err.constData());
 
-    // A plugins folder of the working directory without a library hides nothing.
-    QVERIFY(QDir(root + "/elsewhere").mkpath("plugins/unrelated.txt"));
-    const Run empty = wiz({ "--list" }, root + "/elsewhere", root + "/" + programDir + "/wiz");
-    QCOMPARE(empty.out, QByteArray("Fixture Recorder\n"));
-    QVERIFY2(empty.err.startsWith("No templates in ./plugins: it holds no template library\n"),
-        empty.err.constData());
+    // A plugins folder of the working directory without a usable template
+    // hides nothing: without any, or with only broken ones.
+    const QString local = root + "/elsewhere/plugins";
+    QVERIFY(QDir(local).mkpath("unrelated.txt"));
+    for (int broken = 0; broken < 2; ++broken) {
+        const Run empty = wiz({ "--list" }, root + "/elsewhere", root + "/" + programDir + "/wiz");
+        QCOMPARE(empty.out, QByteArray("Fixture Recorder\n"));
+        QVERIFY2(empty.err.contains("No templates in ./plugins: it holds no usable template\n"),
+            empty.err.constData());
+        wiztest::writeAll(local + "/broken.so", QByteArray(4096, 'x'));
+        QVERIFY(QDir(local).mkpath("folder/files"));
+        wiztest::writeAll(local + "/folder/template.json", "{");
+    }
 
     // One that another user may have planted in does not hide the wizard's own.
     QVERIFY(QFile::setPermissions(root + "/elsewhere/plugins", QFile::Permissions(0x7777)));
@@ -1376,6 +1385,48 @@ void tst_cli::templateFolderMistakes()
         run.err.constData());
     QVERIFY2(run.err.contains(message), run.err.constData());
     QVERIFY(!QFileInfo::exists(m_dir->path() + "/p"));
+}
+
+// What a template says reaches a terminal as text: a control character in a
+// title or a message would otherwise retitle the terminal or rewrite what it
+// showed. A script's JSON keeps the title exactly.
+void tst_cli::templateTextsPrintable_data()
+{
+    const QString title = "Fixture \x1b]0;PWNED\x07Misbehaver\x1b[2J\tend";
+    const QByteArray shown = "Fixture ?]0;PWNED?Misbehaver?[2J\tend";
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("list") << QStringList { "--list" } << shown + "\n"
+                          << shown + " - ./plugins/m.so\n";
+    QTest::newRow("paths") << QStringList { "--paths" } << "    " + shown + " (m.so)\n"
+                           << QByteArray();
+    QTest::newRow("help for the template") << QStringList { "--help-template",
+        title } << shown + "\n" << QByteArray();
+    QTest::newRow("note of a run")
+        << QStringList { "/path=.", "/project=p", "/key=" + title, "/note=\x1b]0;PWNED\x07", "-v" }
+        << QByteArray("note ?]0;PWNED?\n") << QByteArray();
+    QTest::newRow("JSON")
+        << QStringList { "--list", "--json" }
+        << QByteArray(R"("title": "Fixture \u001b]0;PWNED\u0007Misbehaver\u001b[2J\tend")")
+        << QByteArray();
+}
+
+void tst_cli::templateTextsPrintable()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QVERIFY(m_dir->add("misbehaver", "m.so"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WIZ_T_TITLE", "Fixture \x1b]0;PWNED\x07Misbehaver\x1b[2J\tend");
+    const Run run
+        = wiz(arguments, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(out), run.out.constData());
+    QVERIFY2(run.err.contains(err), run.err.constData());
+    for (const char control : { '\x1b', '\x07' })
+        QVERIFY(!run.out.contains(control) && !run.err.contains(control));
 }
 
 // A template's author sets a breakpoint in its go() before the library is

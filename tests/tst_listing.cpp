@@ -18,11 +18,14 @@
 
 #include <QProcess>
 
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <utility>
 
 // Listing the templates and running one: what the host does with libraries.
 class tst_listing : public QObject
@@ -50,6 +53,12 @@ private slots:
     void rememberedUntilTheFileChanges();
     void iconsAskedOnceAfterAListing();
     void swappedFolderNeverLoads();
+    void cacheBelievedOnlyWhenPrivate_data();
+    void cacheBelievedOnlyWhenPrivate();
+    void failureRememberedOnlyWhenItWillRecur_data();
+    void failureRememberedOnlyWhenItWillRecur();
+    void listingOutputCannotMoveTitles_data();
+    void listingOutputCannotMoveTitles();
     void libraryKnowsWhereItLives_data();
     void libraryKnowsWhereItLives();
     void replacedBeforeLoadIsRefused();
@@ -403,6 +412,12 @@ void tst_listing::brokenLibraryTakesOnlyItself_data()
         << "hanger" << library + "broken.so is left out: it did not answer within 300 ms";
     QTest::newRow("factory exits")
         << "exiter" << library + "broken.so is left out: it ended the listing with exit status 0";
+    // The process it started holds the pipe open: the crash is still seen at once.
+    QTest::newRow("forks, then crashes")
+        << "misbehaver:forkcrash"
+        << library + "broken.so is left out: it crashed the listing (Bus error)";
+    QTest::newRow("names another file, then exits")
+        << "misbehaver:lie" << library + "broken.so is left out: its listing named another library";
     QTest::newRow("name that is no UTF-8")
         << "caf\xe9"
         << library + "caf\\xe9.so is not loaded: its name is not valid in the local encoding";
@@ -425,7 +440,11 @@ void tst_listing::brokenLibraryTakesOnlyItself()
                      QFile::encodeName(dir.plugins()) + "/caf\xe9.so"),
             0);
     } else
-        QVERIFY(QFile::copy(dir.fixturePath(make), QFile::decodeName(broken)));
+        QVERIFY(QFile::copy(dir.fixturePath(make.section(':', 0, 0)), QFile::decodeName(broken)));
+    const QString grandchild = dir.path() + "/grandchild";
+    qputenv("WIZ_T_MISBEHAVE", make.section(':', 1).toUtf8());
+    qputenv("WIZ_T_GRANDCHILD", QFile::encodeName(grandchild));
+    qputenv("WIZ_T_VICTIM", "./plugins/broken.so");
     qputenv("WIZ_SCAN_TIME_LIMIT", "300");
 
     QTest::ignoreMessage(QtDebugMsg, "Fixture Recorder - ./plugins/a.so");
@@ -444,9 +463,17 @@ void tst_listing::brokenLibraryTakesOnlyItself()
     wiz.start(QStringLiteral(WIZ_BUILD_DIR "/wiz"), { "--list" });
     QVERIFY(wiz.waitForFinished(30000));
     qunsetenv("WIZ_SCAN_TIME_LIMIT");
+    qunsetenv("WIZ_T_MISBEHAVE");
     QCOMPARE(wiz.exitCode(), 0);
     QCOMPARE(wiz.readAllStandardOutput(), "Fixture Recorder\nFixture Describer\n");
     QVERIFY(wiz.readAllStandardError().contains(line.toUtf8() + '\n'));
+    // Whatever the library started ended with the listing.
+    if (QFile::exists(grandchild)) {
+        const QString stat = "/proc/" + wiztest::readAll(grandchild) + "/stat";
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !wiztest::readAll(stat).contains(") S ") && !wiztest::readAll(stat).contains(") R "),
+            2000);
+    }
 }
 
 void tst_listing::rememberedUntilTheFileChanges_data()
@@ -570,6 +597,127 @@ void tst_listing::swappedFolderNeverLoads()
     wiztest::writeAll(shared + "/stop", "");
     QVERIFY(attacker.waitForFinished(10000));
     QVERIFY2(!QFile::exists(marker), qPrintable(QStringLiteral("loaded in %1 runs").arg(runs)));
+}
+
+// The remembered listing decides which library runs for a title: what another
+// hand could have written is not believed, and is replaced.
+void tst_listing::cacheBelievedOnlyWhenPrivate_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("ofNobody");
+    QTest::addColumn<QString>("why"); // none where it is believed
+    QTest::newRow("private") << 0600 << false << QString();
+    QTest::newRow("writable by every user") << 0666 << false << "other users may write to it";
+    QTest::newRow("writable by its group") << 0660 << false << "other users may write to it";
+    QTest::newRow("of another user") << 0600 << true << "it belongs to another user";
+}
+
+void tst_listing::cacheBelievedOnlyWhenPrivate()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, ofNobody);
+    QFETCH(QString, why);
+    if (ofNobody && geteuid() != 0)
+        QSKIP("only the super-user can give a file to another user");
+    wiztest::FixtureDir dir;
+    QVERIFY(dir.add("recorder", "r.so"));
+    QCOMPARE(pluginCatalog::scan(pluginCatalog::WithoutIcons).value(0).title, "Fixture Recorder");
+    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME") + "/wiz/templates.json";
+    const QByteArray remembered = wiztest::readAll(cache);
+    QVERIFY(remembered.contains("\"Fixture Recorder\""));
+    wiztest::writeAll(cache, QByteArray(remembered).replace("\"Fixture Recorder\"", "\"Forged\""));
+    const QByteArray path = QFile::encodeName(cache);
+    QCOMPARE(chmod(path, mode_t(mode)), 0);
+    if (ofNobody)
+        QCOMPARE(chown(path, 65534, 65534), 0);
+
+    if (!why.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+            qPrintable(
+                QStringLiteral("The templates remembered in %1 are not used: %2").arg(cache, why)));
+    const QList<pluginEntry> entries = pluginCatalog::scan(pluginCatalog::WithoutIcons);
+    QCOMPARE(entries.value(0).title, why.isEmpty() ? "Forged" : "Fixture Recorder");
+    // Listed afresh and remembered again, by the user alone.
+    struct stat info;
+    QCOMPARE(stat(path, &info), 0);
+    QCOMPARE(info.st_uid, geteuid());
+    QCOMPARE(int(info.st_mode & 07777), why.isEmpty() ? mode : 0600);
+}
+
+// A crash comes again with the same file; running out of time says nothing
+// of the library (a busy machine), so it is asked again next time.
+void tst_listing::failureRememberedOnlyWhenItWillRecur_data()
+{
+    QTest::addColumn<QByteArray>("misbehave");
+    // What the library marked after two listings.
+    QTest::addColumn<QByteArray>("marks");
+    QTest::newRow("crash") << QByteArray("crash") << QByteArray("loaded\nmade\n");
+    QTest::newRow("time-out") << QByteArray("hang") << QByteArray("loaded\nmade\nloaded\nmade\n");
+}
+
+void tst_listing::failureRememberedOnlyWhenItWillRecur()
+{
+    QFETCH(QByteArray, misbehave);
+    QFETCH(QByteArray, marks);
+    wiztest::FixtureDir dir;
+    QVERIFY(dir.add("misbehaver", "m.so"));
+    const QString marker = dir.path() + "/marks";
+    qputenv("WIZ_T_MARKER", QFile::encodeName(marker));
+    qputenv("WIZ_T_MISBEHAVE", misbehave);
+    qputenv("WIZ_SCAN_TIME_LIMIT", "300");
+    for (int listing = 0; listing < 2; ++listing)
+        QCOMPARE(pluginCatalog::scan(pluginCatalog::WithoutIcons).size(), 0);
+    qunsetenv("WIZ_SCAN_TIME_LIMIT");
+    qunsetenv("WIZ_T_MISBEHAVE");
+    qunsetenv("WIZ_T_MARKER");
+    QCOMPARE(wiztest::readAll(marker), marks);
+}
+
+// Whatever a library writes while it is listed, no other library gets its
+// title from it: each keeps its own, in a window's listing and in wiz --list.
+void tst_listing::listingOutputCannotMoveTitles_data()
+{
+    QTest::addColumn<QByteArray>("misbehave");
+    QTest::newRow("prints a record on standard output") << QByteArray("print");
+    QTest::newRow("forges the next library's record") << QByteArray("forge");
+}
+
+void tst_listing::listingOutputCannotMoveTitles()
+{
+    QFETCH(QByteArray, misbehave);
+    wiztest::FixtureDir dir;
+    QVERIFY(dir.add("misbehaver", "a.so"));
+    QVERIFY(dir.add("recorder", "b.so"));
+    QVERIFY(dir.add("describer", "c.so"));
+    qputenv("WIZ_T_MISBEHAVE", misbehave);
+    qputenv("WIZ_T_VICTIM", "./plugins/b.so");
+    QStringList titles;
+    for (const pluginEntry &entry : pluginCatalog::scan(pluginCatalog::WithoutIcons))
+        titles << entry.title;
+    // Each with a cache of its own, so that each asks the libraries.
+    const auto list = [&dir](const QStringList &arguments, const QString &cache) {
+        QProcess wiz;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CACHE_HOME", dir.path() + "/" + cache);
+        wiz.setProcessEnvironment(environment);
+        wiz.start(QStringLiteral(WIZ_BUILD_DIR "/wiz"), arguments);
+        wiz.waitForFinished(30000);
+        return std::make_pair(wiz.readAllStandardOutput(), wiz.readAllStandardError());
+    };
+    const auto quiet = list({ "--list" }, "quiet");
+    const auto verbose = list({ "--list", "-v" }, "verbose");
+    qunsetenv("WIZ_T_MISBEHAVE");
+    qunsetenv("WIZ_T_VICTIM");
+    QCOMPARE(
+        titles, (QStringList { "Fixture Misbehaver", "Fixture Recorder", "Fixture Describer" }));
+    QCOMPARE(quiet.first, "Fixture Misbehaver\nFixture Recorder\nFixture Describer\n");
+    QCOMPARE(verbose.first, quiet.first);
+    // What the library says on standard error is for whoever asked to see more.
+    if (misbehave == "print") {
+        QVERIFY2(!quiet.second.contains("misbehaves"), quiet.second.constData());
+        QVERIFY2(
+            verbose.second.contains("Fixture Misbehaver misbehaves\n"), verbose.second.constData());
+    }
 }
 
 void tst_listing::libraryKnowsWhereItLives_data()

@@ -322,11 +322,26 @@ eine Datei mit weiteren harten Verknüpfungen geschrieben.
     </message>
 </context>
 <context>
-    <name>pluginCatalog</name>
+    <name>pluginCache</name>
     <message>
-        <source>it holds no template library</source>
-        <translation>er enthält keine Vorlagenbibliothek</translation>
+        <source>it belongs to another user</source>
+        <translation>es gehört einem anderen Benutzer</translation>
     </message>
+    <message>
+        <source>other users may write to it</source>
+        <translation>andere Benutzer dürfen hineinschreiben</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it is too large</source>
+        <translation>es ist zu groß</translation>
+    </message>
+</context>
+<context>
+    <name>pluginCatalog</name>
     <message>
         <source>it does not exist</source>
         <translation>es gibt ihn nicht</translation>
@@ -346,6 +361,10 @@ eine Datei mit weiteren harten Verknüpfungen geschrieben.
     <message>
         <source>its name is not valid in the local encoding</source>
         <translation>ihr Name ist in der lokalen Zeichenkodierung ungültig</translation>
+    </message>
+    <message>
+        <source>it holds no usable template</source>
+        <translation>er enthält keine verwendbare Vorlage</translation>
     </message>
 </context>
 <context>
@@ -410,12 +429,16 @@ eine Datei mit weiteren harten Verknüpfungen geschrieben.
         <translation>die Auflistung konnte nicht starten: %1</translation>
     </message>
     <message>
-        <source>its listing was garbled</source>
-        <translation>ihre Auflistung war unleserlich</translation>
-    </message>
-    <message>
         <source>it did not answer within %1 ms</source>
         <translation>sie hat nicht innerhalb von %1 ms geantwortet</translation>
+    </message>
+    <message>
+        <source>the listing was ended from outside (%1)</source>
+        <translation>die Auflistung wurde von außen beendet (%1)</translation>
+    </message>
+    <message>
+        <source>its listing named another library</source>
+        <translation>ihre Auflistung hat eine andere Bibliothek genannt</translation>
     </message>
 </context>
 <context>

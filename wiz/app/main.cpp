@@ -6,6 +6,7 @@
 #include "templatedescription.h"
 #include "templaterunner.h"
 #include "templatesteps.h"
+#include "terminal.h"
 #include "translations.h"
 #include "wizdialog.h"
 
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -156,7 +158,7 @@ int listTemplates(bool json)
         std::fprintf(stderr, "wiz: %s\n",
             qPrintable(QCoreApplication::translate("main", "no templates found; looked in:")));
         for (const QString &folder : pluginCatalog::directoriesRead())
-            std::fprintf(stderr, "  %s\n", qPrintable(folder));
+            std::fprintf(stderr, "  %s\n", qPrintable(terminal::printable(folder)));
     }
     if (json) {
         QJsonArray list;
@@ -170,7 +172,7 @@ int listTemplates(bool json)
         std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     } else {
         for (const pluginEntry &entry : entries)
-            std::printf("%s\n", qPrintable(entry.title));
+            std::printf("%s\n", qPrintable(terminal::printable(entry.title)));
     }
     return finishOutput(QT_TRANSLATE_NOOP("main", "the list of templates"));
 }
@@ -181,12 +183,13 @@ int helpTemplate(const QString &title)
         = pluginCatalog::byTitle(pluginCatalog::scan(pluginCatalog::WithoutIcons));
     if (!templates.contains(title)) {
         std::fprintf(stderr, "wiz: %s\n",
-            qPrintable(
+            qPrintable(terminal::printable(
                 QCoreApplication::translate("main", "no template is titled \"%1\"; see wiz --list")
-                    .arg(title)));
+                    .arg(title))));
         return 1;
     }
-    std::fputs(qPrintable(templateDescription::help(templates.value(title))), stdout);
+    std::fputs(
+        qPrintable(terminal::printable(templateDescription::help(templates.value(title)))), stdout);
     return finishOutput(QT_TRANSLATE_NOOP("main", "the template's description"));
 }
 
@@ -194,15 +197,16 @@ int listFolders()
 {
     pluginCatalog::scan(pluginCatalog::WithoutIcons);
     for (const pluginFolder &folder : pluginCatalog::foldersRead()) {
-        std::printf("%s\n", qPrintable(folder.path));
+        std::printf("%s\n", qPrintable(terminal::printable(folder.path)));
         if (!folder.passedOver.isEmpty())
             std::printf("    %s\n",
                 qPrintable(
-                    QCoreApplication::translate("main", "passed over: %1").arg(folder.passedOver)));
+                    terminal::printable(QCoreApplication::translate("main", "passed over: %1")
+                                            .arg(folder.passedOver))));
         else if (folder.found.isEmpty())
             std::printf("    %s\n", qPrintable(QCoreApplication::translate("main", "no library")));
         for (const QString &line : folder.found)
-            std::printf("    %s\n", qPrintable(line));
+            std::printf("    %s\n", qPrintable(terminal::printable(line)));
     }
     return finishOutput(QT_TRANSLATE_NOOP("main", "the list of folders"));
 }
@@ -221,7 +225,8 @@ int runHeadless(wizRequest request)
         if (!pluginCatalog::folderEntry(request.templateFolder, pluginCatalog::WithoutIcons, &entry,
                 &error, request.trust)) {
             std::fprintf(stderr, "wiz: %s\n",
-                qPrintable(folderTemplate::unusable(request.templateFolder, error)));
+                qPrintable(
+                    terminal::printable(folderTemplate::unusable(request.templateFolder, error))));
             return 1;
         }
         request.key = entry.title;
@@ -243,7 +248,11 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         previousHandler = qInstallMessageHandler(platformNoticeFilter);
         QApplication app(argc, argv);
-        return pluginScanner::serve(QCoreApplication::arguments().mid(2), true);
+        bool ok = false;
+        const int records = QCoreApplication::arguments().value(2).toInt(&ok);
+        return ok && records > STDERR_FILENO
+            ? pluginScanner::serve(records, QCoreApplication::arguments().mid(3), true)
+            : 127;
     }
     // The one reading of the command line; the window and the run get it from here.
     QStringList arguments;
@@ -259,6 +268,8 @@ int main(int argc, char *argv[])
     const bool list = paths || hasArgument(argc, argv, "--list");
     const bool helpForTemplate = hasArgument(argc, argv, "--help-template");
     const bool answerOnly = badFlag || help || version || list || helpForTemplate;
+    // What a library says while it is listed is for whoever asked to see more.
+    pluginScanner::showChildErrors(request.verbose);
     // None of these shows a window, and with --batch nobody is there to
     // answer one: each goes as it would on a build server, even on a display.
     if (answerOnly || request.batch || !hasDisplay()) {

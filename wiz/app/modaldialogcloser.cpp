@@ -1,5 +1,7 @@
 #include "modaldialogcloser.h"
 
+#include "terminal.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -35,9 +37,9 @@ bool modalDialogCloser::eventFilter(QObject *watched, QEvent *event)
     if (auto *box = qobject_cast<QMessageBox *>(dialog))
         text += QStringLiteral(": ") + box->text();
     std::fprintf(stderr, "wiz: %s\n",
-        qPrintable(QCoreApplication::translate(
+        qPrintable(terminal::printable(QCoreApplication::translate(
             "modalDialogCloser", "no one can answer this dialog, closed it: %1")
-                       .arg(text)));
+                                           .arg(text))));
 
     // Closed once its own event loop runs, the way a user pressing Escape would.
     QPointer<QDialog> guarded(dialog);

@@ -1,8 +1,8 @@
 #include "plugincache.h"
 
-#include "pluginscanner.h"
 #include "plugintrust.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -19,18 +19,60 @@ namespace {
 
 const char fileName[] = "templates.json";
 
-QByteArray readAt(int folder, const char *name)
+// Far more than the records of every library a user could have.
+const qint64 largestFile = 64 * 1024 * 1024;
+
+// Why what info describes could hold what another user wrote, or nothing.
+QString foreignHand(const struct stat &info)
+{
+    if (info.st_uid != ::geteuid())
+        return QCoreApplication::translate("pluginCache", "it belongs to another user");
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        return QCoreApplication::translate("pluginCache", "other users may write to it");
+    return QString();
+}
+
+// The file's bytes, read from the descriptor that was checked; an empty
+// array and *why where it is not believed, or nothing where it is absent.
+QByteArray readAt(int folder, const char *name, QString *why)
 {
     const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    if (fd < 0) {
+        if (errno != ENOENT)
+            *why = errno == ELOOP
+                ? QCoreApplication::translate("pluginCache", "it is not a regular file")
+                : qt_error_string(errno);
         return QByteArray();
+    }
     QFile file;
     QByteArray bytes;
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && file.open(fd, QIODevice::ReadOnly))
-        bytes = file.readAll();
+    if (::fstat(fd, &info) != 0)
+        *why = qt_error_string(errno);
+    else if (!S_ISREG(info.st_mode))
+        *why = QCoreApplication::translate("pluginCache", "it is not a regular file");
+    else if (info.st_size > largestFile)
+        *why = QCoreApplication::translate("pluginCache", "it is too large");
+    else
+        *why = foreignHand(info);
+    if (why->isEmpty() && file.open(fd, QIODevice::ReadOnly))
+        bytes = file.read(largestFile);
     ::close(fd);
     return bytes;
+}
+
+// The folder, where it passes as its file must.
+pluginTrust::checkedFolder openOwn(const QString &path, QString *why)
+{
+    pluginTrust::checkedFolder folder = pluginTrust::openFolder(path, why);
+    struct stat info;
+    if (!folder.isOpen())
+        return folder;
+    if (::fstat(folder.fd(), &info) != 0)
+        *why = qt_error_string(errno);
+    else
+        *why = foreignHand(info);
+    return why->isEmpty() ? std::move(folder) : pluginTrust::checkedFolder();
 }
 
 bool writeAt(int folder, const char *name, const QByteArray &bytes)
@@ -58,16 +100,29 @@ bool writeAt(int folder, const char *name, const QByteArray &bytes)
 
 } // namespace
 
-pluginCache::pluginCache()
+pluginCache::pluginCache(const QString &identity)
     : m_folder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
         + QStringLiteral("/wiz"))
-    , m_identity(pluginScanner::scannerIdentity())
+    , m_identity(identity)
 {
-    QString why;
-    const pluginTrust::checkedFolder folder = pluginTrust::openFolder(m_folder, &why);
-    if (!folder.isOpen())
+    if (m_identity.isEmpty() || !QFileInfo::exists(m_folder))
         return;
-    const QJsonObject all = QJsonDocument::fromJson(readAt(folder.fd(), fileName)).object();
+    const pluginTrust::checkedFolder folder = openOwn(m_folder, &m_refused);
+    if (!folder.isOpen()) {
+        qDebug().noquote() << QStringLiteral("The templates remembered in %1 are not used: %2")
+                                  .arg(m_folder, m_refused);
+        return;
+    }
+    QString why;
+    const QByteArray bytes = readAt(folder.fd(), fileName, &why);
+    if (!why.isEmpty()) {
+        // Only a hand other than the wizard's makes it so; the next save replaces it.
+        qWarning().noquote() << QStringLiteral("The templates remembered in %1/%2 are not used: %3")
+                                    .arg(m_folder, QLatin1String(fileName), why);
+        m_changed = true;
+        return;
+    }
+    const QJsonObject all = QJsonDocument::fromJson(bytes).object();
     if (all.value(QStringLiteral("wizard")).toString() != m_identity)
         return;
     const QJsonObject libraries = all.value(QStringLiteral("libraries")).toObject();
@@ -75,46 +130,46 @@ pluginCache::pluginCache()
         m_records.insert(it.key(), it.value().toObject());
 }
 
-pluginLibrary::fileKey pluginCache::keyOf(const QJsonObject &record)
+namespace {
+
+QString fileText(const pluginLibrary::fileKey &key)
 {
-    const auto number = [&record](const char *name) {
-        return record.value(QLatin1String(name)).toString().toLongLong();
-    };
-    return { number("device"), number("inode"), number("size"), number("modified") };
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(key.device)
+        .arg(key.inode)
+        .arg(key.size)
+        .arg(key.modified);
 }
 
-QJsonObject pluginCache::withKey(QJsonObject record, const pluginLibrary::fileKey &key)
-{
-    // Texts: a double would round a modification time in nanoseconds.
-    record.insert(QStringLiteral("device"), QString::number(key.device));
-    record.insert(QStringLiteral("inode"), QString::number(key.inode));
-    record.insert(QStringLiteral("size"), QString::number(key.size));
-    record.insert(QStringLiteral("modified"), QString::number(key.modified));
-    return record;
-}
+} // namespace
 
 QJsonObject pluginCache::find(const QString &path, const pluginLibrary::fileKey &key) const
 {
-    const QJsonObject record = m_records.value(path);
-    return !m_identity.isEmpty() && !record.isEmpty() && keyOf(record) == key ? record
-                                                                              : QJsonObject();
+    const QJsonObject entry = m_records.value(path);
+    return entry.value(QStringLiteral("file")).toString() == fileText(key)
+        ? entry.value(QStringLiteral("record")).toObject()
+        : QJsonObject();
 }
 
-void pluginCache::store(const QString &path, const QJsonObject &record)
+void pluginCache::store(
+    const QString &path, const pluginLibrary::fileKey &key, const QJsonObject &record)
 {
-    m_records.insert(path, record);
+    m_records.insert(path,
+        QJsonObject {
+            { QStringLiteral("file"), fileText(key) }, { QStringLiteral("record"), record } });
     m_changed = true;
 }
 
 void pluginCache::save()
 {
-    if (!m_changed || m_identity.isEmpty())
+    // A folder refused already was named once.
+    if (!m_changed || m_identity.isEmpty() || !m_refused.isEmpty())
         return;
     // Made private before anything goes in; one that exists is checked as is.
     QDir().mkpath(QFileInfo(m_folder).path());
     ::mkdir(QFile::encodeName(m_folder).constData(), 0700);
     QString why;
-    const pluginTrust::checkedFolder folder = pluginTrust::openFolder(m_folder, &why);
+    const pluginTrust::checkedFolder folder = openOwn(m_folder, &why);
     if (!folder.isOpen()) {
         qDebug().noquote() << QStringLiteral("The list of templates is not remembered in %1: %2")
                                   .arg(m_folder, why);

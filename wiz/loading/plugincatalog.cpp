@@ -5,6 +5,7 @@
 #include "plugincache.h"
 #include "pluginscanner.h"
 #include "plugintrust.h"
+#include "terminal.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -117,22 +118,11 @@ QStringList installedFolders(const QString &installed)
     return { installed };
 }
 
-std::vector<folderPlan> plan()
+// The folders after "./plugins", in order; the wizard's own only where that
+// was not read.
+std::vector<folderPlan> laterFolders(bool localRead)
 {
     std::vector<folderPlan> folders;
-    const QString local = QStringLiteral("./plugins");
-    bool localRead = false;
-    if (QFileInfo::exists(local)) {
-        folderPlan here = openFolder(local);
-        // Starting the wizard in another project must not empty its list.
-        if (here.folder.isOpen() && here.names.isEmpty()) {
-            here.folder = pluginTrust::checkedFolder();
-            here.why = QCoreApplication::translate("pluginCatalog", "it holds no template library");
-            here.line = QStringLiteral("No templates in %1: %2").arg(local, here.why);
-        }
-        localRead = here.folder.isOpen();
-        folders.push_back(std::move(here));
-    }
     if (!localRead) {
         const QString beside = QCoreApplication::applicationDirPath();
         const QString build = QDir::cleanPath(beside + QStringLiteral("/plugins"));
@@ -174,18 +164,6 @@ std::vector<folderPlan> plan()
         + QStringLiteral("/wiz/templates");
     if (QFileInfo(ownFolders).isDir())
         folders.push_back(openFolder(ownFolders));
-
-    // A folder named twice would list each of its templates twice.
-    QSet<QByteArray> seen;
-    for (folderPlan &folder : folders) {
-        if (!folder.folder.isOpen())
-            continue;
-        if (seen.contains(folder.folder.path())) {
-            folder.folder = pluginTrust::checkedFolder();
-            folder.why = QCoreApplication::translate("pluginCatalog", "it was read already");
-        }
-        seen.insert(folder.folder.path());
-    }
     return folders;
 }
 
@@ -264,85 +242,144 @@ QString reasonText(const QJsonObject &record)
     return record.value(QStringLiteral("reason")).toString();
 }
 
+// A folder and what it holds; a library refused before loading, or known
+// from the cache, has its record already.
+struct folderFound
+{
+    folderPlan plan;
+    std::vector<candidate> found;
+};
+
+std::vector<candidate> candidates(const folderPlan &folder, pluginCatalog::Icons icons,
+    const pluginCache &cache, folderMemo *memo)
+{
+    std::vector<candidate> found;
+    for (const listedName &listed : folder.names) {
+        const QByteArray &name = listed.name;
+        candidate library;
+        library.fileName = QFile::decodeName(name);
+        library.path = folder.path + QLatin1Char('/') + library.fileName;
+        QString why;
+        if (QFile::encodeName(library.fileName) != name) {
+            library.path = folder.path + QLatin1Char('/') + shownName(name);
+            why = QCoreApplication::translate(
+                "pluginCatalog", "its name is not valid in the local encoding");
+        }
+        if (listed.folder && why.isEmpty()) {
+            found.push_back(folderCandidate(library, icons, memo));
+            continue;
+        }
+        const int fd = why.isEmpty() ? pluginTrust::openLibrary(folder.folder, name, &why) : -1;
+        if (fd < 0) {
+            library.folder = listed.folder;
+            library.record = refused(why);
+            found.push_back(library);
+            continue;
+        }
+        library.key = pluginLibrary::keyOf(fd);
+        ::close(fd);
+        library.absolute = QFileInfo(library.path).absoluteFilePath();
+        library.record = cache.find(library.absolute, library.key);
+        // A listing without a window left the icon out; the window asks once more.
+        if (icons == pluginCatalog::WithIcons
+            && library.record.value(QStringLiteral("iconNotAsked")).toBool())
+            library.record = QJsonObject();
+        found.push_back(library);
+    }
+    return found;
+}
+
+// Asks a child about each library of the folders from the first on that has
+// no record yet, and remembers what says something of the library itself.
+void ask(std::vector<folderFound> *folders, size_t first, pluginCache *cache)
+{
+    QList<pluginScanner::request> unknown;
+    for (size_t i = first; i < folders->size(); ++i) {
+        for (const candidate &library : (*folders)[i].found) {
+            if (!library.folder && library.record.isEmpty())
+                unknown << pluginScanner::request { library.path, library.key };
+        }
+    }
+    if (unknown.isEmpty())
+        return;
+    const QList<QJsonObject> records = pluginScanner::scan(unknown);
+    int next = 0;
+    for (size_t i = first; i < folders->size(); ++i) {
+        for (candidate &library : (*folders)[i].found) {
+            if (library.folder || !library.record.isEmpty())
+                continue;
+            library.record = records.value(next++);
+            // Under the key of the file that was loaded; where the child did
+            // not get that far, the file changed under the listing.
+            const pluginLibrary::fileKey loaded = pluginScanner::keyOf(library.record);
+            if (loaded.inode != 0 && !library.record.value(QStringLiteral("transient")).toBool())
+                cache->store(library.absolute, loaded, library.record);
+        }
+    }
+}
+
 QList<pluginFolder> lastRead;
 
 } // namespace
 
 QList<pluginEntry> pluginCatalog::scan(Icons icons)
 {
-    const std::vector<folderPlan> folders = plan();
-    pluginCache cache;
+    pluginCache cache(pluginScanner::scannerIdentity());
     // Template folders that passed, by the times of their folders.
     folderMemo memo(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
         + QStringLiteral("/wiz/folders.json"));
-    // Per folder, what it holds; a library refused before loading has its record already.
-    std::vector<std::vector<candidate>> found(folders.size());
-    QStringList unknown;
-    for (size_t i = 0; i < folders.size(); ++i) {
-        const folderPlan &folder = folders[i];
-        for (const listedName &listed : folder.names) {
-            const QByteArray &name = listed.name;
-            candidate library;
-            library.fileName = QFile::decodeName(name);
-            library.path = folder.path + QLatin1Char('/') + library.fileName;
-            QString why;
-            if (QFile::encodeName(library.fileName) != name) {
-                library.path = folder.path + QLatin1Char('/') + shownName(name);
-                why = QCoreApplication::translate(
-                    "pluginCatalog", "its name is not valid in the local encoding");
-            }
-            if (listed.folder && why.isEmpty()) {
-                found[i].push_back(folderCandidate(library, icons, &memo));
-                continue;
-            }
-            const int fd = why.isEmpty() ? pluginTrust::openLibrary(folder.folder, name, &why) : -1;
-            if (fd < 0) {
-                library.folder = listed.folder;
-                library.record = refused(why);
-                found[i].push_back(library);
-                continue;
-            }
-            library.key = pluginLibrary::keyOf(fd);
-            ::close(fd);
-            library.absolute = QFileInfo(library.path).absoluteFilePath();
-            library.record = cache.find(library.absolute, library.key);
-            // A listing without a window left the icon out; the window asks once more.
-            if (icons == WithIcons && library.record.value(QStringLiteral("iconNotAsked")).toBool())
-                library.record = QJsonObject();
-            if (library.record.isEmpty())
-                unknown << library.path;
-            found[i].push_back(library);
+    std::vector<folderFound> folders;
+    // A folder named twice would list each of its templates twice.
+    QSet<QByteArray> seen;
+    const auto read = [&](folderPlan plan) {
+        if (plan.folder.isOpen() && seen.contains(plan.folder.path())) {
+            plan.folder = pluginTrust::checkedFolder();
+            plan.why = QCoreApplication::translate("pluginCatalog", "it was read already");
+        } else if (plan.folder.isOpen()) {
+            seen.insert(plan.folder.path());
         }
-    }
+        folderFound folder { std::move(plan), {} };
+        if (folder.plan.folder.isOpen())
+            folder.found = candidates(folder.plan, icons, cache, &memo);
+        folders.push_back(std::move(folder));
+    };
 
-    memo.save();
-    if (!unknown.isEmpty()) {
-        const QList<QJsonObject> records = pluginScanner::scan(unknown);
-        int next = 0;
-        for (auto &folder : found) {
-            for (candidate &library : folder) {
-                if (!library.record.isEmpty() || library.folder)
-                    continue;
-                QJsonObject record = records.value(next++);
-                // Under the key of the file that was loaded, where the child got that far.
-                if (pluginCache::keyOf(record).inode == 0)
-                    record = pluginCache::withKey(record, library.key);
-                library.record = record;
-                cache.store(library.absolute, record);
-            }
+    bool localRead = false;
+    const QString local = QStringLiteral("./plugins");
+    if (QFileInfo::exists(local)) {
+        read(openFolder(local));
+        ask(&folders, 0, &cache);
+        folderFound &here = folders.back();
+        localRead = here.plan.folder.isOpen()
+            && std::any_of(here.found.begin(), here.found.end(), [](const candidate &library) {
+                   return library.record.value(QStringLiteral("verdict")).toString()
+                       == QLatin1String("listed");
+               });
+        // Starting the wizard in another project must not empty its list, nor
+        // may a template there that cannot be used.
+        if (here.plan.folder.isOpen() && !localRead) {
+            here.plan.folder = pluginTrust::checkedFolder();
+            here.plan.why
+                = QCoreApplication::translate("pluginCatalog", "it holds no usable template");
+            here.plan.line = QStringLiteral("No templates in %1: %2").arg(local, here.plan.why);
         }
-        cache.save();
     }
+    const size_t later = folders.size();
+    for (folderPlan &plan : laterFolders(localRead))
+        read(std::move(plan));
+    ask(&folders, later, &cache);
+    cache.save();
+    memo.save();
 
     QList<pluginEntry> entries;
     lastRead.clear();
     for (size_t i = 0; i < folders.size(); ++i) {
-        const folderPlan &plan = folders[i];
+        const folderPlan &plan = folders[i].plan;
         pluginFolder report { plan.path, plan.why, {} };
         if (!plan.line.isEmpty())
             qDebug().noquote() << plan.line;
-        for (const candidate &library : found[i]) {
-            qDebug().noquote() << recordLine(library);
+        for (const candidate &library : folders[i].found) {
+            qDebug().noquote() << terminal::printable(recordLine(library));
             const QJsonObject &record = library.record;
             if (record.value(QStringLiteral("verdict")).toString() != QLatin1String("listed")) {
                 report.found << library.fileName + QStringLiteral(": ") + reasonText(record);
@@ -379,9 +416,9 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
         if (runs == i)
             continue;
         entries[runs].shadows << QFileInfo(entries[i].source()).absoluteFilePath();
-        qDebug().noquote() << QStringLiteral("Template \"%1\" of %2 is hidden by the one of %3")
-                                  .arg(entries[i].title, entries[i].source(),
-                                      entries[runs].source());
+        qDebug().noquote() << terminal::printable(
+            QStringLiteral("Template \"%1\" of %2 is hidden by the one of %3")
+                .arg(entries[i].title, entries[i].source(), entries[runs].source()));
     }
     return entries;
 }

@@ -49,7 +49,7 @@ public:
     enum Icons { WithIcons, WithoutIcons };
     // The templates of the folders read, in order (each holds libraries and
     // template folders: folders with a template.json): "./plugins" of the
-    // current directory when it holds a library and may be loaded from,
+    // current directory when it may be loaded from and lists a template,
     // otherwise the plugins beside the executable (build tree) or in
     // ../lib/wiz/plugins (installed tree, and then the other usual prefix's),
     // then each folder of WIZ_PLUGIN_PATH, then the user's own

@@ -1,5 +1,7 @@
 #include "runreport.h"
 
+#include "terminal.h"
+
 #include <QCoreApplication>
 
 #include <cerrno>
@@ -25,7 +27,7 @@ QStringList runReport::lines(const QList<fileOutcome> &outcomes, const QStringLi
 bool runReport::print(const QStringList &lines)
 {
     for (const QString &line : lines)
-        std::printf("%s\n", qPrintable(line));
+        std::printf("%s\n", qPrintable(terminal::printable(line)));
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return true;
     const QString reason = QString::fromLocal8Bit(std::strerror(errno));

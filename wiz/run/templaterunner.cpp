@@ -1,9 +1,9 @@
 #include "templaterunner.h"
 
-#include "namerule.h"
 #include "filesink.h"
 #include "foldersnapshot.h"
 #include "interruptguard.h"
+#include "namerule.h"
 #include "preparation.h"
 #include "productnames.h"
 #include "projectwriter.h"
@@ -12,6 +12,7 @@
 #include "scratchspace.h"
 #include "teller.h"
 #include "templatestep.h"
+#include "terminal.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -122,7 +123,7 @@ int templateRunner::runRequest(const wizRequest &request, templateStep &step,
         return failRun(refusal);
     const QString warning = nameRule::warning(about, request.project);
     if (!warning.isEmpty())
-        std::fprintf(stderr, "wiz: %s\n", qPrintable(warning));
+        std::fprintf(stderr, "wiz: %s\n", qPrintable(terminal::printable(warning)));
     if (request.dryRun) {
         // Nothing is made in the location; what a real run would meet counts.
         m_writer = std::make_unique<projectWriter>(request.location);
@@ -208,8 +209,9 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
         else if (!request.dryRun)
             for (const QString &line : failed)
                 std::fprintf(stderr, "wiz: %s\n",
-                    qPrintable(QCoreApplication::translate("templateRunner", "cannot write %1")
-                                   .arg(line)));
+                    qPrintable(terminal::printable(
+                        QCoreApplication::translate("templateRunner", "cannot write %1")
+                            .arg(line))));
     }
     if ((request.dryRun || request.verbose)
         && !runReport::print(runReport::lines(outcomes, sink.notes())))
@@ -221,7 +223,7 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
             QMessageBox(QMessageBox::Information, caption(), message, QMessageBox::Ok, m_parent)
                 .exec();
         else
-            std::printf("%s\n", qPrintable(message));
+            std::printf("%s\n", qPrintable(terminal::printable(message)));
     }
     // After a box of failures the user has something to put right first.
     const QString folder = commandLine::projectFolder(request.location, request.project);
@@ -240,5 +242,5 @@ void templateRunner::showProject(const QString &folder)
     if (m_attendance == Attended)
         QMessageBox(QMessageBox::Information, caption(), where, QMessageBox::Ok, m_parent).exec();
     else
-        std::fprintf(stderr, "wiz: %s\n", qPrintable(where));
+        std::fprintf(stderr, "wiz: %s\n", qPrintable(terminal::printable(where)));
 }

@@ -10,6 +10,7 @@
 #include "templatedescription.h"
 #include "templaterunner.h"
 #include "templatesteps.h"
+#include "terminal.h"
 
 #include "wiz_icon.xpm"
 
@@ -332,7 +333,7 @@ void wizDialog::runUnattended()
     const pluginEntry entry = m_entries.value(request.key);
     const std::unique_ptr<templateStep> step = templateSteps::forEntry(entry);
     if (!m_folderError.isEmpty()) {
-        std::fprintf(stderr, "wiz: %s\n", qPrintable(m_folderError));
+        std::fprintf(stderr, "wiz: %s\n", qPrintable(terminal::printable(m_folderError)));
         m_exitStatus = 1;
     } else {
         m_exitStatus = runner.runRequest(
