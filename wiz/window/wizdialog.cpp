@@ -28,8 +28,6 @@
 #include <QSettings>
 #include <QTimerEvent>
 
-#include <cstdio>
-
 namespace {
 
 const char lastPathKey[] = "/lastpath";
@@ -248,9 +246,19 @@ void wizDialog::accept()
 void wizDialog::timerEvent(QTimerEvent *e)
 {
     killTimer(e->timerId());
-    loadPlugins();
-    if (m_request)
-        runUnattended();
+    if (!m_run) {
+        loadPlugins();
+        return;
+    }
+    m_exitStatus = m_run();
+    QDialog::accept();
+}
+
+void wizDialog::runOnShow(const QString &location, const QString &name, std::function<int()> run)
+{
+    location_lineEdit->setText(location);
+    project_lineEdit->setText(name);
+    m_run = std::move(run);
 }
 
 void wizDialog::loadPlugins()
@@ -260,13 +268,12 @@ void wizDialog::loadPlugins()
         entries = pluginCatalog::scan();
     } else {
         pluginEntry entry;
-        if (pluginCatalog::folderEntry(
-                m_templateFolder, pluginCatalog::WithIcons, &entry, &m_folderError))
+        QString error;
+        if (pluginCatalog::folderEntry(m_templateFolder, pluginCatalog::WithIcons, &entry, &error))
             entries << entry;
         else
-            m_folderError = folderTemplate::unusable(m_templateFolder, m_folderError);
-        if (!m_folderError.isEmpty() && !m_request)
-            QMessageBox::warning(this, windowTitle(), m_folderError);
+            QMessageBox::warning(
+                this, windowTitle(), folderTemplate::unusable(m_templateFolder, error));
     }
     // A later library with the same title wins; the earlier row stays.
     m_entries = pluginCatalog::byTitle(entries);
@@ -315,26 +322,4 @@ bool wizDialog::runPlugin(
 QIcon wizDialog::wizardIcon()
 {
     return QIcon(QPixmap(wiz_icon));
-}
-
-void wizDialog::runUnattended()
-{
-    // Only on a display: main() runs headless requests without the window.
-    location_lineEdit->setText(m_request->location);
-    project_lineEdit->setText(m_request->project);
-    wizRequest request = *m_request;
-    const QStringList titles = m_entries.keys();
-    if (!m_templateFolder.isEmpty() && !m_entries.isEmpty())
-        request.key = titles.first();
-    templateRunner runner(templateRunner::Unattended, this);
-    const pluginEntry entry = m_entries.value(request.key);
-    const std::unique_ptr<templateStep> step = templateSteps::forEntry(entry);
-    if (!m_folderError.isEmpty()) {
-        std::fprintf(stderr, "wiz: %s\n", qPrintable(m_folderError));
-        m_exitStatus = 1;
-    } else {
-        m_exitStatus = runner.runRequest(
-            request, *step, m_templateFolder.isEmpty() ? &titles : nullptr, entry.about);
-    }
-    QDialog::accept();
 }
