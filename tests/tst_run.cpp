@@ -1,9 +1,11 @@
+#include "files.h"
 #include "filesink.h"
 #include "foldersnapshot.h"
-#include "wiztest.h"
+#include "testmain.h"
 
 // The run's pieces without a template: what the sink does with a file in
-// each mode, and what the folder comparison finds.
+// each mode, and what the folder comparison finds; all in a program that
+// has no widget library loaded.
 class tst_run : public QObject
 {
     Q_OBJECT
@@ -12,6 +14,7 @@ private slots:
     void sinkModes_data();
     void sinkModes();
     void snapshotFindsOwnWrites();
+    void noWidgets();
 };
 
 void tst_run::sinkModes_data()
@@ -95,6 +98,11 @@ void tst_run::snapshotFindsOwnWrites()
     folderSnapshot::compare(before, folderSnapshot::take(location.path(), "m"), &created, &changed);
     QCOMPARE(created, QStringList { "m/docs/new" });
     QCOMPARE(changed, QStringList { "m/docs/touched" });
+}
+
+void tst_run::noWidgets()
+{
+    QVERIFY(!wiztest::readAll("/proc/self/maps").contains("libQt6Widgets"));
 }
 
 WIZ_TEST_MAIN(tst_run)

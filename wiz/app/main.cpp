@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
     if (request.given && headlessPlatform()) {
         modalDialogCloser closer;
         closer.install();
-        return unattendedRun::run(request, templateRunner::Headless);
+        return unattendedRun::run(request, false);
     }
 
     // "wiz --template DIR" alone opens the window on that template; with a
@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
     dialog.setTemplateFolder(request.templateFolder);
     if (request.given && !windowOnFolder)
         dialog.runOnShow(request.location, request.project,
-            [&request] { return unattendedRun::run(request, templateRunner::Unattended); });
+            [&request] { return unattendedRun::run(request, true); });
     dialog.exec();
     return dialog.exitStatus();
 }

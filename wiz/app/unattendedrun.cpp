@@ -1,21 +1,22 @@
 #include "unattendedrun.h"
 
+#include "consoleuser.h"
 #include "foldertemplate.h"
 #include "plugincatalog.h"
+#include "templaterunner.h"
 #include "templatesteps.h"
 
-#include <cstdio>
-
-int unattendedRun::run(wizRequest request, templateRunner::Attendance attendance)
+int unattendedRun::run(wizRequest request, bool display)
 {
-    templateRunner runner(attendance);
+    consoleUser user(display);
+    templateRunner runner(user);
     if (!request.templateFolder.isEmpty()) {
         pluginEntry entry;
         QString error;
         if (!pluginCatalog::folderEntry(
                 request.templateFolder, pluginCatalog::WithoutIcons, &entry, &error)) {
-            std::fprintf(stderr, "wiz: %s\n",
-                qPrintable(folderTemplate::unusable(request.templateFolder, error)));
+            user.tell(folderTemplate::unusable(request.templateFolder, error), QString(),
+                runUser::Warning);
             return 1;
         }
         request.key = entry.title;

@@ -2,7 +2,6 @@
 #define UNATTENDEDRUN_H
 
 #include "commandline.h"
-#include "templaterunner.h"
 
 // The scripted run of a command line's request, headless or with the window
 // shown: finds the template (a listed title or the folder of --template),
@@ -10,7 +9,8 @@
 // status.
 namespace unattendedRun {
 
-int run(wizRequest request, templateRunner::Attendance attendance);
+// display: a window can be seen, so the finished project is shown.
+int run(wizRequest request, bool display);
 
 } // namespace unattendedRun
 

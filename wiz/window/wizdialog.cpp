@@ -232,7 +232,7 @@ void wizDialog::accept()
     }
 
     // A refusal, a failed mkdir or a No keeps the window open with its fields.
-    m_runner = std::make_unique<templateRunner>(templateRunner::Attended, this);
+    m_runner = std::make_unique<templateRunner>(m_user);
     if (!m_runner->prepare(location, name)) {
         m_runner.reset();
         return;
@@ -315,7 +315,7 @@ bool wizDialog::runPlugin(
     const std::unique_ptr<templateStep> step = templateSteps::forEntry(m_entries.value(key));
     std::unique_ptr<templateRunner> runner = std::move(m_runner);
     if (!runner)
-        runner = std::make_unique<templateRunner>(templateRunner::Attended, this);
+        runner = std::make_unique<templateRunner>(m_user);
     return runner->run(*step, request) == 0;
 }
 

@@ -2,6 +2,7 @@
 #define WIZDIALOG_H
 
 #include "plugincatalog.h"
+#include "windowuser.h"
 #include "wizdialogbase.h"
 
 #include <QIcon>
@@ -74,6 +75,7 @@ private:
     std::function<int()> m_run;
     // Made by accept() with the project directory, so that the run knows the
     // folders it made and can take them away again when it writes nothing.
+    windowUser m_user { this };
     std::unique_ptr<templateRunner> m_runner;
 };
 
