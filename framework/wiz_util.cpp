@@ -1,6 +1,7 @@
 #include "wiz_util.h"
 
 #include "cp1252.h"
+#include "hostentrypoints.h"
 #include "projectwriter.h"
 
 #include <QFileInfo>
@@ -30,16 +31,12 @@ void *hostFunction(const char *name)
 #endif
 }
 
-// The wizard decides and writes every file itself while it runs a template;
-// it offers that through an entry point of its program. Without one (an
-// older wizard, or a program of one's own) this library writes by itself.
-using hostWriteFunction = int (*)(const QString *path, const QByteArray *bytes, QString *reason);
-using hostNoteFunction = void (*)(const QString *text);
-
-hostWriteFunction hostWriter()
+// The wizard decides and writes every file itself while it runs a template
+// (hostentrypoints.h). Without it this library writes by itself.
+hostEntryPoints::writeFunction hostWriter()
 {
-    static const auto write
-        = reinterpret_cast<hostWriteFunction>(hostFunction("zelk_wizard_host_write"));
+    static const auto write = reinterpret_cast<hostEntryPoints::writeFunction>(
+        hostFunction(hostEntryPoints::writeName));
     return write;
 }
 
@@ -116,7 +113,7 @@ void writeLocally(const QString &path, const QByteArray &bytes)
 // only, as the wizard tells the user itself.
 bool handedToHost(const QString &path, const QByteArray &bytes)
 {
-    const hostWriteFunction write = hostWriter();
+    const hostEntryPoints::writeFunction write = hostWriter();
     if (!write)
         return false;
     QString reason;
@@ -312,7 +309,7 @@ void wiz::savefile(const QByteArray &in, const QString &path, const QStringList 
 void wiz::note(const QString &text)
 {
     static const auto hostNote
-        = reinterpret_cast<hostNoteFunction>(hostFunction("zelk_wizard_host_note"));
+        = reinterpret_cast<hostEntryPoints::noteFunction>(hostFunction(hostEntryPoints::noteName));
     if (hostNote)
         hostNote(&text);
     else

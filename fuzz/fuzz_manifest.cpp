@@ -1,7 +1,9 @@
 // template.json text: every input either parses or gives at least one message
 // in the "template.json: ..." form; a manifest that parses describes itself and
-// gives option values from its own defaults without a mistake.
+// gives option values from its own defaults without a mistake, and its name
+// rule reads back.
 #include "manifest.h"
+#include "namerule.h"
 #include "options.h"
 
 #include <cstdint>
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (!errors.isEmpty())
         std::abort();
-    templateJson::description(manifest, QStringLiteral("/nowhere"));
+    const QJsonObject about = templateJson::description(manifest, QStringLiteral("/nowhere"));
     placeholders::Values values = templateOptions::defaults(manifest);
     templateOptions::settle(manifest, &values);
     // Each default is a value the option accepts.
@@ -35,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!templateOptions::set(manifest, option.name, text, &values, &error))
             std::abort();
     }
-    templateOptions::nameError(manifest, QString::fromUtf8(json.left(64)));
+    // The rule as the wizard reads it; a pattern that does not compile refuses nothing.
+    const QString name = QString::fromUtf8(json.left(64));
+    nameRule::refusal(about, name);
+    nameRule::warning(about, name);
+    nameRule::text(about);
     return 0;
 }

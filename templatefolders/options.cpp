@@ -1,8 +1,5 @@
 #include "options.h"
 
-#include "commandline.h"
-#include "cppname.h"
-
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -156,24 +153,4 @@ bool templateOptions::fromParameters(const templateManifest &manifest,
     }
     settle(manifest, values);
     return true;
-}
-
-QString templateOptions::nameError(const templateManifest &manifest, const QString &name)
-{
-    QString standard;
-    if (manifest.nameRule == u"identifier") {
-        if (!cppName::isIdentifier(name))
-            standard = tr("\"%1\" is not an identifier: letters, digits and \"_\", not beginning "
-                          "with a digit, and no keyword")
-                           .arg(name);
-    } else if (manifest.nameRule == u"pattern") {
-        if (!QRegularExpression(QRegularExpression::anchoredPattern(manifest.namePattern))
-                 .match(name)
-                 .hasMatch())
-            standard = tr("\"%1\" does not match the pattern %2").arg(name, manifest.namePattern);
-    } else if (!commandLine::isProjectName(name)) {
-        standard = tr("\"%1\" is not one folder name: no \"/\" or \"\\\", not \".\" or \"..\"")
-                       .arg(name);
-    }
-    return standard.isEmpty() || manifest.nameMessage.isEmpty() ? standard : manifest.nameMessage;
 }

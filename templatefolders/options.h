@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-// A template folder's option values for one run, and its rule for the name.
+// A template folder's option values for one run.
 namespace templateOptions {
 
 // Every option at its default.
@@ -36,9 +36,6 @@ bool fromParameters(const templateManifest &manifest, const QStringList &paramet
 // Whether option is shown and used for these values (its "when").
 bool applies(const templateOption &option, const templateManifest &manifest,
     const placeholders::Values &values);
-
-// Why name breaks the template's name rule, or an empty text.
-QString nameError(const templateManifest &manifest, const QString &name);
 
 } // namespace templateOptions
 

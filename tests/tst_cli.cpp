@@ -161,25 +161,30 @@ void tst_cli::init()
 void tst_cli::helpAndVersionAnywhere_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("help");
-    QTest::newRow("--help") << QStringList { "--help" } << true;
-    QTest::newRow("-h after options") << QStringList { "/project=m", "-h" } << true;
+    QTest::addColumn<QByteArray>("answer"); // "help", "version" or the refusal
+    QTest::newRow("--help") << QStringList { "--help" } << QByteArray("help");
+    QTest::newRow("-h after options") << QStringList { "/project=m", "-h" } << QByteArray("help");
     QTest::newRow("--version after options")
-        << QStringList { "/path=/tmp", "/project=m", "--version" } << false;
+        << QStringList { "/path=/tmp", "/project=m", "--version" } << QByteArray("version");
+    QTest::newRow("--version as the folder of --template")
+        << QStringList { "/path=/tmp", "/project=m", "--template", "--version" }
+        << QByteArray("wiz: the template folder --version cannot be used:");
 }
 
 void tst_cli::helpAndVersionAnywhere()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(bool, help);
+    QFETCH(QByteArray, answer);
     QVERIFY(m_dir->add("recorder", "recorder.so"));
     const Run run = wiz(arguments << "/key=Fixture Recorder", m_dir->path());
-    QCOMPARE(run.status, 0);
-    QCOMPARE(run.err, QByteArray());
-    // Neither runs a template.
+    const bool refused = answer.startsWith("wiz:");
+    QCOMPARE(run.status, refused ? 1 : 0);
+    QVERIFY2(refused ? run.err.startsWith(answer) : run.err.isEmpty(), run.err.constData());
+    // None runs a template.
     QCOMPARE(wiztest::tree(m_dir->path()), QStringList { "plugins/recorder.so" });
-    if (!help) {
-        QVERIFY2(QRegularExpression("^wiz \\d+\\.\\d+\\.\\d+\n$").match(run.out).hasMatch(),
+    if (answer != "help") {
+        QVERIFY2(refused == run.out.isEmpty()
+                && QRegularExpression("^(wiz \\d+\\.\\d+\\.\\d+\n)?$").match(run.out).hasMatch(),
             run.out.constData());
         return;
     }

@@ -19,6 +19,8 @@ private slots:
     void projectNames();
     void flags_data();
     void flags();
+    void answers_data();
+    void answers();
     void requests_data();
     void requests();
     void titleSuggestions_data();
@@ -206,8 +208,6 @@ void tst_commandLine::flags_data()
         "--list", "--json", "--help", "-h", "--version", "--paths", "--help-template", "T",
         "--template", "/srv/t", "--existing=replace", "--existing=keep", "--existing=fail" }
                                      << "";
-    QTest::newRow("a value may look like a flag")
-        << QStringList { "--help-template", "--nonsense" } << "";
     QTest::newRow("single dashes and slashes are the template's")
         << QStringList { "-x", "/KEY=k", "-", "--dry-run" } << "";
     QTest::newRow("a letter left out") << QStringList { "/project=m", "--dryrun" }
@@ -235,6 +235,33 @@ void tst_commandLine::flags()
 {
     QFETCH(QStringList, arguments);
     QTEST(commandLine::flagError(QStringList { "/usr/bin/wiz" } + arguments), "error");
+}
+
+// What is asked instead of a run, and a flag's value (the folder or the
+// title) taken whatever it looks like.
+void tst_commandLine::answers_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("a run") << QStringList { "/json" } << int(wizRequest::Run) << "";
+    QTest::newRow("help before version")
+        << QStringList { "--version", "-h" } << int(wizRequest::Usage) << "";
+    QTest::newRow("paths before list")
+        << QStringList { "--list", "--json", "--paths" } << int(wizRequest::Paths) << "";
+    QTest::newRow("a flag as the folder") << QStringList { "--template", "--help-template" }
+                                          << int(wizRequest::Run) << "--help-template";
+    QTest::newRow("a flag as the title")
+        << QStringList { "--help-template", "--list" } << int(wizRequest::TemplateHelp) << "--list";
+}
+
+void tst_commandLine::answers()
+{
+    QFETCH(QStringList, arguments);
+    const wizRequest request = commandLine::scan(QStringList { "/usr/bin/wiz" } + arguments);
+    QTEST(int(request.answer), "answer");
+    QTEST(request.templateFolder + request.helpTitle, "value");
+    QVERIFY(!request.badFlag);
 }
 
 void tst_commandLine::requests_data()

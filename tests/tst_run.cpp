@@ -1,9 +1,11 @@
+#include "files.h"
 #include "filesink.h"
 #include "foldersnapshot.h"
-#include "wiztest.h"
+#include "hostentrypoints.h"
+#include "testmain.h"
 
 // The run's pieces without a template: what the sink does with a file in
-// each mode, and what the folder comparison finds.
+// each mode, what the folder comparison finds, and the entry points.
 class tst_run : public QObject
 {
     Q_OBJECT
@@ -12,6 +14,7 @@ private slots:
     void sinkModes_data();
     void sinkModes();
     void snapshotFindsOwnWrites();
+    void entryPointsWithoutWidgets();
 };
 
 void tst_run::sinkModes_data()
@@ -95,6 +98,28 @@ void tst_run::snapshotFindsOwnWrites()
     folderSnapshot::compare(before, folderSnapshot::take(location.path(), "m"), &created, &changed);
     QCOMPARE(created, QStringList { "m/docs/new" });
     QCOMPARE(changed, QStringList { "m/docs/touched" });
+}
+
+// What the support library calls; -1 tells it to write the file by itself.
+// The program has no widget library loaded.
+void tst_run::entryPointsWithoutWidgets()
+{
+    QTemporaryDir location;
+    projectWriter writer(location.path());
+    fileSink sink(location.path(), &writer, fileSink::WriteAll);
+    const QString path = location.path() + "/f.txt", note = "n";
+    const QByteArray bytes = "new";
+    QString reason;
+    QCOMPARE(zelk_wizard_host_write(&path, &bytes, &reason), -1);
+    {
+        const fileSink::activation active(&sink);
+        QCOMPARE(zelk_wizard_host_write(&path, &bytes, &reason), int(projectWriter::Create));
+        zelk_wizard_host_note(&note);
+    }
+    QCOMPARE(zelk_wizard_host_write(&path, &bytes, &reason), -1);
+    QCOMPARE(wiztest::readAll(path), bytes);
+    QCOMPARE(sink.notes(), QStringList { note });
+    QVERIFY(!wiztest::readAll("/proc/self/maps").contains("libQt6Widgets"));
 }
 
 WIZ_TEST_MAIN(tst_run)

@@ -2,6 +2,7 @@
 // encodings and newlines, output paths and option values, each through a real
 // folder on disk loaded and rendered by the library.
 #include "foldermemo.h"
+#include "namerule.h"
 #include "sourcedate.h"
 #include "templatefolder.h"
 #include "wiztest.h"
@@ -506,42 +507,44 @@ void tst_templatefolder::outputPaths()
     QCOMPARE(paths, expected);
 }
 
+// The rule as the wizard reads it from the manifest's description, the form a
+// library's self-description has too.
 void tst_templatefolder::nameRules_data()
 {
     QTest::addColumn<QByteArray>("rule");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("directory") << QByteArray() << "my lib"
-                               << "";
-    QTest::newRow("directory, slash")
-        << QByteArray() << "a/b"
-        << "\"a/b\" is not one folder name: no \"/\" or \"\\\", not \".\" or \"..\"";
-    QTest::newRow("identifier") << QByteArray(R"({"rule": "identifier"})") << "my_lib"
-                                << "";
-    QTest::newRow("identifier, hyphen") << QByteArray(R"({"rule": "identifier"})") << "my-lib"
-                                        << "\"my-lib\" is not an identifier: letters, digits and "
-                                           "\"_\", not beginning with a digit, and no keyword";
-    QTest::newRow("pattern, whole name")
-        << QByteArray(R"({"rule": "pattern", "pattern": "[a-z]+"})") << "abc1"
-        << "\"abc1\" does not match the pattern [a-z]+";
-    QTest::newRow("own message") << QByteArray(
-        R"({"rule": "pattern", "pattern": "[a-z]+", "message": "Lower case only."})")
-                                 << "ABC"
-                                 << "Lower case only.";
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("warning");
+    const auto row = [](const char *name, const char *rule, const char *project,
+                         const QString &refusal, const QString &warning) {
+        QTest::newRow(name) << QByteArray(rule) << project << refusal << warning;
+    };
+    const char *const hyphen = "\"my-lib\" is not a C++ identifier, so the templates that name a "
+                               "class after the project will not compile with it.";
+    row("directory, the default", "", "my-lib", {}, {});
+    row("identifier", R"({"rule": "identifier"})", "my_lib", {}, {});
+    row("identifier, hyphen", R"({"rule": "identifier"})", "my-lib", {}, hyphen);
+    row("identifier, own message", R"({"rule": "identifier", "message": "Use a C identifier."})",
+        "my-lib", {}, "Use a C identifier.");
+    row("pattern, whole name", R"({"rule": "pattern", "pattern": "[a-z]+"})", "abc1",
+        "\"abc1\" does not match [a-z]+.", {});
+    row("pattern, own message",
+        R"({"rule": "pattern", "pattern": "[a-z]+", "message": "Lower case only."})", "ABC",
+        "Lower case only.", {});
 }
 
 void tst_templatefolder::nameRules()
 {
     QFETCH(QByteArray, rule);
     QFETCH(QString, name);
-    QFETCH(QString, expected);
     templateManifest manifest;
     QStringList errors;
     QVERIFY(templateJson::parse(
         rule.isEmpty() ? "{\"title\": \"T\"}" : "{\"title\": \"T\", \"name\": " + rule + "}",
         &manifest, &errors));
-    QCOMPARE(templateOptions::nameError(manifest, name), expected);
+    const QJsonObject about = templateJson::description(manifest, "/nowhere");
+    QTEST(nameRule::refusal(about, name), "refusal");
+    QTEST(nameRule::warning(about, name), "warning");
 }
 
 void tst_templatefolder::description()

@@ -1,7 +1,14 @@
 #ifndef TESTMAIN_H
 #define TESTMAIN_H
 
+// A test that links no widgets (one of the run, say) gets a core application.
+#ifdef QT_WIDGETS_LIB
 #include <QApplication>
+#define WIZ_TEST_APPLICATION QApplication
+#else
+#include <QCoreApplication>
+#define WIZ_TEST_APPLICATION QCoreApplication
+#endif
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,7 +38,7 @@ private:
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         wiztest::TestEnvironment environment;                                                      \
-        QApplication app(argc, argv);                                                              \
+        WIZ_TEST_APPLICATION app(argc, argv);                                                      \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \

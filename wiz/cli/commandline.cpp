@@ -71,6 +71,19 @@ bool optionValue(const QString &argument, QString *value)
     return true;
 }
 
+wizRequest::Answer answerFlag(const QString &flag)
+{
+    if (flag == QLatin1String("--help") || flag == QLatin1String("-h"))
+        return wizRequest::Usage;
+    if (flag == QLatin1String("--version"))
+        return wizRequest::Version;
+    if (flag == QLatin1String("--paths"))
+        return wizRequest::Paths;
+    if (flag == QLatin1String("--list"))
+        return wizRequest::List;
+    return wizRequest::Run;
+}
+
 wizRequest::Existing existingChoice(const QString &word)
 {
     if (word == QLatin1String("replace"))
@@ -87,10 +100,18 @@ wizRequest::Existing existingChoice(const QString &word)
 wizRequest commandLine::scan(const QStringList &arguments)
 {
     wizRequest request;
+    bool asked[wizRequest::TemplateHelp + 1] = {};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (i > 0 && argument == QLatin1String("--template") && i + 1 < arguments.size())
             request.templateFolder = arguments.at(++i);
+        else if (i > 0 && argument == QLatin1String("--help-template")) {
+            request.helpTitle = arguments.value(++i);
+            asked[wizRequest::TemplateHelp] = true;
+        } else if (i > 0 && answerFlag(argument) != wizRequest::Run)
+            asked[answerFlag(argument)] = true;
+        else if (i > 0 && argument == QLatin1String("--json"))
+            request.json = true;
         else if (argument == QLatin1String("--dry-run"))
             request.dryRun = true;
         else if (argument == QLatin1String("--verbose") || argument == QLatin1String("-v"))
@@ -110,6 +131,11 @@ wizRequest commandLine::scan(const QStringList &arguments)
         else
             request.params << expandEnvironment(argument);
     }
+    request.given = arguments.size() > 1;
+    request.badFlag = !flagError(arguments).isEmpty();
+    const auto first = std::find(std::begin(asked), std::end(asked), true);
+    if (first != std::end(asked))
+        request.answer = wizRequest::Answer(first - std::begin(asked));
     return request;
 }
 

@@ -25,15 +25,27 @@ struct wizRequest
     // Unknown: "--existing=" with another word, which stops the run.
     enum Existing { Replace, Keep, Fail, Unknown };
     Existing existing = Replace;
+
+    // Any argument besides the program path.
+    bool given = false;
+    // What the command line asks to be told instead of a run. Where it asks
+    // for more than one, the first in this order is answered.
+    enum Answer { Run, Usage, Version, Paths, List, TemplateHelp };
+    Answer answer = Run;
+    bool json = false; // with --list
+    QString helpTitle; // of --help-template
+    // Why the command line cannot run at all (flagError), answered first.
+    bool badFlag = false;
 };
 
 // The unattended command line, apart from any widget, so that a fuzzer can
 // link it on its own.
 namespace commandLine {
 
-// The "/path=", "/project=" and "/key=" options and "--template DIR" of a
+// The "/path=", "/project=" and "/key=" options and the host flags of a
 // command line (program path first); every other argument goes to the
-// template's parameters.
+// template's parameters. A flag that takes a value takes the next argument,
+// whatever it looks like.
 wizRequest scan(const QStringList &arguments);
 // Replaces every %NAME% with the value of that environment variable.
 QString expandEnvironment(const QString &text);

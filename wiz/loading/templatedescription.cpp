@@ -1,6 +1,6 @@
 #include "templatedescription.h"
 
-#include "cppname.h"
+#include "namerule.h"
 #include "plugincatalog.h"
 
 #include <QCoreApplication>
@@ -9,16 +9,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QJsonObject ruleOf(const QJsonObject &about)
-{
-    return about.value(QLatin1String("name")).toObject();
-}
-
-QString ruleKind(const QJsonObject &about)
-{
-    return ruleOf(about).value(QLatin1String("rule")).toString();
-}
 
 // How an option's value is written in the help: TEXT, yes|no, or its choices.
 QString valueForm(const QJsonObject &option)
@@ -57,22 +47,6 @@ QString optionLine(const QJsonObject &option)
     if (!text.isEmpty())
         line += QStringLiteral("\n      ") + text.trimmed();
     return line;
-}
-
-QString nameRuleText(const QJsonObject &about)
-{
-    const QString kind = ruleKind(about);
-    if (kind == QLatin1String("directory"))
-        return QCoreApplication::translate("templateDescription", "any folder name");
-    if (kind == QLatin1String("pattern")) {
-        const QJsonObject rule = ruleOf(about);
-        const QString message = rule.value(QLatin1String("message")).toString();
-        const QString pattern = QCoreApplication::translate("templateDescription", "matches %1")
-                                    .arg(rule.value(QLatin1String("pattern")).toString());
-        return message.isEmpty() ? pattern : message + QStringLiteral(" (") + pattern + ')';
-    }
-    return QCoreApplication::translate("templateDescription",
-        "a C++ identifier (letters, digits and \"_\", not beginning with a digit)");
 }
 
 } // namespace
@@ -116,7 +90,8 @@ QString templateDescription::help(const pluginEntry &entry)
         lines << QCoreApplication::translate("templateDescription", "Library: %1").arg(QFileInfo(entry.path).absoluteFilePath());
     else
         lines << QCoreApplication::translate("templateDescription", "Folder: %1").arg(entry.folder);
-    lines << QCoreApplication::translate("templateDescription", "Project name: %1").arg(nameRuleText(entry.about));
+    lines << QCoreApplication::translate("templateDescription", "Project name: %1")
+                 .arg(nameRule::text(entry.about));
     const QJsonArray options = entry.about.value(QLatin1String("options")).toArray();
     if (options.isEmpty()) {
         lines << QCoreApplication::translate("templateDescription", "Options: none");

@@ -7,8 +7,6 @@
 
 namespace {
 
-fileSink *current = nullptr;
-
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -16,23 +14,6 @@ QByteArray readAll(const QString &path)
 }
 
 } // namespace
-
-// The support library of a template finds these at run time. Returns the
-// outcome as projectWriter::Outcome, or -1 when no run takes files now, so
-// that the library writes the file by itself.
-extern "C" Q_DECL_EXPORT int zelk_wizard_host_write(
-    const QString *path, const QByteArray *bytes, QString *reason)
-{
-    if (!current || !path || !bytes || !reason)
-        return -1;
-    return current->offerComposed(*path, *bytes, reason);
-}
-
-extern "C" Q_DECL_EXPORT void zelk_wizard_host_note(const QString *text)
-{
-    if (current && text)
-        current->note(*text);
-}
 
 fileSink::fileSink(
     const QString &templateLocation, projectWriter *real, Mode mode, projectWriter *scratch)
@@ -45,23 +26,8 @@ fileSink::fileSink(
 
 fileSink::~fileSink()
 {
-    if (current == this)
-        current = nullptr;
-}
-
-fileSink::activation::activation(fileSink *sink)
-{
-    current = sink;
-}
-
-fileSink::activation::~activation()
-{
-    current = nullptr;
-}
-
-fileSink *fileSink::active()
-{
-    return current;
+    if (active() == this)
+        activation::end();
 }
 
 QString fileSink::relative(const QString &composed) const

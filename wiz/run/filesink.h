@@ -64,7 +64,8 @@ public:
     QList<fileOutcome> outcomes() const;
     QStringList notes() const { return m_notes; }
 
-    // The sink that the support library's entry points reach, while it lives.
+    // The sink that the host entry points reach (hostentrypoints.h), while
+    // it lives; at home in hostentrypoints.cpp.
     class activation
     {
     public:
@@ -72,6 +73,8 @@ public:
         ~activation();
         activation(const activation &) = delete;
         activation &operator=(const activation &) = delete;
+        // No sink is reached any more.
+        static void end();
     };
     static fileSink *active();
 

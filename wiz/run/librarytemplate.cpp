@@ -17,7 +17,7 @@ templateStep::failure libraryTemplate::produce(const QString &location, const wi
                                       .arg(m_libraryPath, library.refusal());
         return { QCoreApplication::translate("templateRunner", "Could not load library specified: ")
                 + request.key,
-            QCoreApplication::translate("templateRunner", "Oh Dear"), QMessageBox::Information };
+            QCoreApplication::translate("templateRunner", "Oh Dear"), runUser::Information };
     }
     zelk_wizard_plugin *plugin = library.create();
     if (!plugin)

@@ -5,34 +5,21 @@
 #include "interruptguard.h"
 #include "namerule.h"
 #include "preparation.h"
-#include "productnames.h"
 #include "projectwriter.h"
-#include "reviewdialog.h"
 #include "runreport.h"
+#include "runuser.h"
 #include "scratchspace.h"
-#include "teller.h"
 #include "templatestep.h"
-#include "terminal.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QUrl>
-
-#include <cstdio>
 
 namespace {
 
-QString caption()
+fileSink::Mode sinkMode(const runUser &user, wizRequest::Existing existing)
 {
-    return QCoreApplication::translate("templateRunner", productNames::messageCaption);
-}
-
-fileSink::Mode sinkMode(templateRunner::Attendance attendance, wizRequest::Existing existing)
-{
-    if (attendance == templateRunner::Attended)
+    if (user.answers())
         return fileSink::HoldReplacements;
     switch (existing) {
     case wizRequest::Keep:
@@ -57,9 +44,8 @@ QStringList failures(const QList<fileOutcome> &outcomes, const QString &location
 
 } // namespace
 
-templateRunner::templateRunner(Attendance attendance, QWidget *parent)
-    : m_attendance(attendance)
-    , m_parent(parent)
+templateRunner::templateRunner(runUser &user)
+    : m_user(user)
 {
 }
 
@@ -67,7 +53,7 @@ templateRunner::~templateRunner() = default;
 
 int templateRunner::failRun(const QString &message)
 {
-    teller(m_attendance == Attended, m_parent).tell(message, caption());
+    m_user.tell(message);
     if (m_writer)
         m_writer->removeEmptyFolders();
     return 1;
@@ -76,26 +62,18 @@ int templateRunner::failRun(const QString &message)
 bool templateRunner::prepare(const QString &location, const QString &name)
 {
     m_writer = std::make_unique<projectWriter>(location);
-    const teller voice(m_attendance == Attended, m_parent);
     const QString why = preparation::refusal(location, name);
     if (!why.isEmpty()) {
-        voice.tell(why, caption());
+        m_user.tell(why);
         return false;
     }
-    if (m_attendance == Attended && QFileInfo(commandLine::projectFolder(location, name)).isDir()) {
-        QMessageBox question(QMessageBox::Information, caption(),
-            QCoreApplication::translate(
-                "templateRunner", "The path already exists. OK to overwrite?"),
-            QMessageBox::Yes | QMessageBox::No);
-        question.setDefaultButton(QMessageBox::No);
-        question.setEscapeButton(QMessageBox::No);
-        if (question.exec() != QMessageBox::Yes)
-            return false;
-    }
+    const QString folder = commandLine::projectFolder(location, name);
+    if (m_user.answers() && QFileInfo(folder).isDir() && !m_user.confirmOverwrite(folder))
+        return false;
     bool created = false;
     const QString error = preparation::make(*m_writer, location, name, &created);
     if (!error.isEmpty())
-        voice.tell(error, caption());
+        m_user.tell(error);
     return error.isEmpty();
 }
 
@@ -110,12 +88,11 @@ int templateRunner::runRequest(const wizRequest &request, templateStep &step,
         return failRun(missing);
     // Told before anything is made; the run never picks a title by itself.
     if (titles && !titles->contains(request.key)) {
-        teller(m_attendance == Attended, m_parent)
-            .tell(
-                QCoreApplication::translate("templateRunner", "Could not load library specified: ")
-                    + request.key + QLatin1Char('\n')
-                    + commandLine::titleSuggestion(request.key, *titles),
-                QCoreApplication::translate("templateRunner", "Oh Dear"), QMessageBox::Information);
+        m_user.tell(
+            QCoreApplication::translate("templateRunner", "Could not load library specified: ")
+                + request.key + QLatin1Char('\n')
+                + commandLine::titleSuggestion(request.key, *titles),
+            QCoreApplication::translate("templateRunner", "Oh Dear"), runUser::Information);
         return 1;
     }
     const QString refusal = nameRule::refusal(about, request.project);
@@ -123,7 +100,7 @@ int templateRunner::runRequest(const wizRequest &request, templateStep &step,
         return failRun(refusal);
     const QString warning = nameRule::warning(about, request.project);
     if (!warning.isEmpty())
-        std::fprintf(stderr, "wiz: %s\n", qPrintable(terminal::printable(warning)));
+        m_user.tell(warning, QString(), runUser::Information);
     if (request.dryRun) {
         // Nothing is made in the location; what a real run would meet counts.
         m_writer = std::make_unique<projectWriter>(request.location);
@@ -160,7 +137,7 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
     }
 
     fileSink sink(
-        location, m_writer.get(), sinkMode(m_attendance, request.existing), scratchWriter.get());
+        location, m_writer.get(), sinkMode(m_user, request.existing), scratchWriter.get());
     const folderSnapshot::tree before = folderSnapshot::take(location, request.project);
     templateStep::failure failure;
     {
@@ -172,10 +149,8 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
         before, folderSnapshot::take(location, request.project), &created, &changed);
     sink.addUnseen(created, changed);
 
-    const teller voice(m_attendance == Attended, m_parent);
     if (!failure.message.isEmpty()) {
-        voice.tell(
-            failure.message, failure.caption.isEmpty() ? caption() : failure.caption, failure.icon);
+        m_user.tell(failure.message, failure.caption, failure.tone);
         m_writer->removeEmptyFolders();
         return 1;
     }
@@ -185,14 +160,14 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
                 .arg(request.key));
 
     const QStringList replacements = sink.heldReplacements();
-    if (request.existing == wizRequest::Fail && m_attendance != Attended && !replacements.isEmpty())
+    if (request.existing == wizRequest::Fail && !m_user.answers() && !replacements.isEmpty())
         return failRun(QCoreApplication::translate("templateRunner",
             "nothing was written: these files exist and would change "
             "(--existing=fail): %1")
                            .arg(replacements.join(QStringLiteral(", "))));
     QStringList keep;
-    if (m_attendance == Attended && !replacements.isEmpty())
-        keep = reviewDialog::ask(replacements, m_parent);
+    if (m_user.answers() && !replacements.isEmpty())
+        keep = m_user.reviewReplacements(replacements);
     sink.commit(keep);
     m_writer->removeEmptyFolders();
 
@@ -201,46 +176,20 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
     const QStringList failed = failures(outcomes, request.location);
     if (!failed.isEmpty()) {
         status = 3;
-        if (m_attendance == Attended)
-            QMessageBox::warning(m_parent, caption(),
-                QCoreApplication::translate(
-                    "templateRunner", "These files could not be written:\n\n%1")
-                    .arg(failed.join(QLatin1Char('\n'))));
-        else if (!request.dryRun)
-            for (const QString &line : failed)
-                std::fprintf(stderr, "wiz: %s\n",
-                    qPrintable(terminal::printable(
-                        QCoreApplication::translate("templateRunner", "cannot write %1")
-                            .arg(line))));
+        // A dry run's report says it already.
+        if (!request.dryRun)
+            m_user.tellUnwritten(failed);
     }
     if ((request.dryRun || request.verbose)
         && !runReport::print(runReport::lines(outcomes, sink.notes())))
         status = 1;
 
     const QString message = step.message();
-    if (status == 0 && !request.dryRun && !message.isEmpty()) {
-        if (m_attendance == Attended)
-            QMessageBox(QMessageBox::Information, caption(), message, QMessageBox::Ok, m_parent)
-                .exec();
-        else
-            std::printf("%s\n", qPrintable(terminal::printable(message)));
-    }
+    if (status == 0 && !request.dryRun && !message.isEmpty())
+        m_user.tellDone(message);
     // After a box of failures the user has something to put right first.
     const QString folder = commandLine::projectFolder(request.location, request.project);
-    if (status == 0 && !request.dryRun && m_attendance != Headless && QFileInfo(folder).isDir())
-        showProject(folder);
+    if (status == 0 && !request.dryRun && QFileInfo(folder).isDir())
+        m_user.showProject(folder);
     return status;
-}
-
-void templateRunner::showProject(const QString &folder)
-{
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        return;
-    // The window has gone by now, and no file browser shows where the project went.
-    const QString where = QCoreApplication::translate("templateRunner", "The new project is in %1.")
-                              .arg(QDir::toNativeSeparators(folder));
-    if (m_attendance == Attended)
-        QMessageBox(QMessageBox::Information, caption(), where, QMessageBox::Ok, m_parent).exec();
-    else
-        std::fprintf(stderr, "wiz: %s\n", qPrintable(terminal::printable(where)));
 }

@@ -2,8 +2,8 @@
 #define TEMPLATESTEP_H
 
 #include "commandline.h"
+#include "runuser.h"
 
-#include <QMessageBox>
 #include <QString>
 
 // The step of a run that makes the project's files. It hands each file to
@@ -17,8 +17,8 @@ public:
     struct failure
     {
         QString message;
-        QString caption;
-        QMessageBox::Icon icon = QMessageBox::Warning;
+        QString caption; // empty: the wizard's own
+        runUser::Tone tone = runUser::Warning;
     };
     // A failure told with the run's own caption, as a warning.
     static failure failed(const QString &message)

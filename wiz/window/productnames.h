@@ -14,7 +14,8 @@ inline constexpr char windowTitle[]
     = QT_TRANSLATE_NOOP("wizDialogBase", "Varnet Control Application Wizard");
 
 // The caption of every message box a run opens: refusals, the question before
-// replacing, failures (templateRunner). The desktop entry
+// replacing, failures (windowUser, in the context the run had when it opened
+// them itself). The desktop entry
 // (packaging/wiz.desktop) names the program so too.
 inline constexpr char messageCaption[]
     = QT_TRANSLATE_NOOP("templateRunner", "ZELK Application Wizard");

@@ -10,7 +10,6 @@
 #include "templatedescription.h"
 #include "templaterunner.h"
 #include "templatesteps.h"
-#include "terminal.h"
 
 #include "wiz_icon.xpm"
 
@@ -28,8 +27,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTimerEvent>
-
-#include <cstdio>
 
 namespace {
 
@@ -237,7 +234,7 @@ void wizDialog::accept()
     }
 
     // A refusal, a failed mkdir or a No keeps the window open with its fields.
-    m_runner = std::make_unique<templateRunner>(templateRunner::Attended, this);
+    m_runner = std::make_unique<templateRunner>(m_user);
     if (!m_runner->prepare(location, name)) {
         m_runner.reset();
         return;
@@ -251,9 +248,19 @@ void wizDialog::accept()
 void wizDialog::timerEvent(QTimerEvent *e)
 {
     killTimer(e->timerId());
-    loadPlugins();
-    if (m_request)
-        runUnattended();
+    if (!m_run) {
+        loadPlugins();
+        return;
+    }
+    m_exitStatus = m_run();
+    QDialog::accept();
+}
+
+void wizDialog::runOnShow(const QString &location, const QString &name, std::function<int()> run)
+{
+    location_lineEdit->setText(location);
+    project_lineEdit->setText(name);
+    m_run = std::move(run);
 }
 
 void wizDialog::loadPlugins()
@@ -263,13 +270,13 @@ void wizDialog::loadPlugins()
         entries = pluginCatalog::scan();
     } else {
         pluginEntry entry;
+        QString error;
         if (pluginCatalog::folderEntry(
-                m_templateFolder, pluginCatalog::WithIcons, &entry, &m_folderError, m_trustBelow))
+                m_templateFolder, pluginCatalog::WithIcons, &entry, &error, m_trustBelow))
             entries << entry;
         else
-            m_folderError = folderTemplate::unusable(m_templateFolder, m_folderError);
-        if (!m_folderError.isEmpty() && !m_request)
-            QMessageBox::warning(this, windowTitle(), m_folderError);
+            QMessageBox::warning(
+                this, windowTitle(), folderTemplate::unusable(m_templateFolder, error));
     }
     // A later library with the same title wins; the earlier row stays.
     m_entries = pluginCatalog::byTitle(entries);
@@ -311,33 +318,11 @@ bool wizDialog::runPlugin(
     const std::unique_ptr<templateStep> step = templateSteps::forEntry(m_entries.value(key));
     std::unique_ptr<templateRunner> runner = std::move(m_runner);
     if (!runner)
-        runner = std::make_unique<templateRunner>(templateRunner::Attended, this);
+        runner = std::make_unique<templateRunner>(m_user);
     return runner->run(*step, request) == 0;
 }
 
 QIcon wizDialog::wizardIcon()
 {
     return QIcon(QPixmap(wiz_icon));
-}
-
-void wizDialog::runUnattended()
-{
-    // Only on a display: main() runs headless requests without the window.
-    location_lineEdit->setText(m_request->location);
-    project_lineEdit->setText(m_request->project);
-    wizRequest request = *m_request;
-    const QStringList titles = m_entries.keys();
-    if (!m_templateFolder.isEmpty() && !m_entries.isEmpty())
-        request.key = titles.first();
-    templateRunner runner(templateRunner::Unattended, this);
-    const pluginEntry entry = m_entries.value(request.key);
-    const std::unique_ptr<templateStep> step = templateSteps::forEntry(entry);
-    if (!m_folderError.isEmpty()) {
-        std::fprintf(stderr, "wiz: %s\n", qPrintable(terminal::printable(m_folderError)));
-        m_exitStatus = 1;
-    } else {
-        m_exitStatus = runner.runRequest(
-            request, *step, m_templateFolder.isEmpty() ? &titles : nullptr, entry.about);
-    }
-    QDialog::accept();
 }

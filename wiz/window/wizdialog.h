@@ -1,8 +1,8 @@
 #ifndef WIZDIALOG_H
 #define WIZDIALOG_H
 
-#include "commandline.h"
 #include "plugincatalog.h"
+#include "windowuser.h"
 #include "wizdialogbase.h"
 
 #include <QIcon>
@@ -10,15 +10,15 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
-#include <optional>
 
 class QListWidgetItem;
 class templateRunner;
 
 // The wizard's window: lists the templates, checks the input, creates the
-// project directory and hands it to the chosen template. Given a request
-// from the command line, it does the same unattended and closes.
+// project directory and hands it to the chosen template. Shown for a
+// command line's unattended run, it only shows what is run and closes.
 class wizDialog : public wizDialogBase
 {
     Q_OBJECT
@@ -28,8 +28,10 @@ public:
         Qt::WindowFlags fl = Qt::WindowFlags());
     ~wizDialog() override;
 
-    // The command line's request, run unattended once the window is up.
-    void setRequest(const wizRequest &request) { m_request = request; }
+    // Once the window is up, shows location and name in their fields, calls
+    // run (the command line's unattended run) instead of listing templates,
+    // takes its exit status and closes.
+    void runOnShow(const QString &location, const QString &name, std::function<int()> run);
     // Lists the template folder at folder alone ("wiz --template DIR"), chosen.
     // trustBelow: --trust, the parts below folder may be other users'.
     void setTemplateFolder(const QString &folder, bool trustBelow = false)
@@ -48,8 +50,7 @@ public:
     // The wizard's own picture, for its window and every other one it opens.
     static QIcon wizardIcon();
 
-    // 0, or the unattended run's exit status: 1 when it could not run its
-    // template, 3 when some files could not be written.
+    // 0, or the exit status of the run of runOnShow().
     int exitStatus() const { return m_exitStatus; }
 
 public slots:
@@ -60,7 +61,6 @@ protected:
     void timerEvent(QTimerEvent *e) override;
 
 private:
-    void runUnattended();
     // Why OK must stay disabled, in the order of the fields, or an empty text
     // when it may be enabled. field is set to the input that has to change.
     QString blockingReason(QWidget **field) const;
@@ -75,14 +75,13 @@ private:
     QMap<QString, pluginEntry> m_entries;
     QString m_templateFolder;
     bool m_trustBelow = false;
-    // Why the folder of --template cannot be listed.
-    QString m_folderError;
     // The folders in which templates were looked for, named when none was found.
     QStringList m_folders;
     int m_exitStatus = 0;
-    std::optional<wizRequest> m_request;
+    std::function<int()> m_run;
     // Made by accept() with the project directory, so that the run knows the
     // folders it made and can take them away again when it writes nothing.
+    windowUser m_user { this };
     std::unique_ptr<templateRunner> m_runner;
 };
 

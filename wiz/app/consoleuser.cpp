@@ -1,0 +1,36 @@
+#include "consoleuser.h"
+
+#include "terminal.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
+#include <cstdio>
+
+void consoleUser::tell(const QString &message, const QString &, Tone)
+{
+    std::fprintf(stderr, "wiz: %s\n", qPrintable(terminal::printable(message)));
+}
+
+void consoleUser::tellUnwritten(const QStringList &failures)
+{
+    for (const QString &line : failures)
+        tell(QCoreApplication::translate("templateRunner", "cannot write %1").arg(line), QString(),
+            Warning);
+}
+
+void consoleUser::tellDone(const QString &message)
+{
+    std::printf("%s\n", qPrintable(terminal::printable(message)));
+}
+
+void consoleUser::showProject(const QString &folder)
+{
+    if (!m_display || QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        return;
+    tell(QCoreApplication::translate("templateRunner", "The new project is in %1.")
+             .arg(QDir::toNativeSeparators(folder)),
+        QString(), Information);
+}

@@ -1,0 +1,30 @@
+#ifndef CONSOLEUSER_H
+#define CONSOLEUSER_H
+
+#include "runuser.h"
+
+// The side of a scripted run: nobody answers, so nothing is asked; failures
+// and notices go to standard error, the template's closing words to standard
+// output. Where a window can be seen, the finished project is opened in the
+// file browser too.
+class consoleUser : public runUser
+{
+public:
+    explicit consoleUser(bool display)
+        : m_display(display)
+    {
+    }
+
+    bool answers() const override { return false; }
+    bool confirmOverwrite(const QString &) override { return true; }
+    QStringList reviewReplacements(const QStringList &) override { return QStringList(); }
+    void tell(const QString &message, const QString &caption, Tone tone) override;
+    void tellUnwritten(const QStringList &failures) override;
+    void tellDone(const QString &message) override;
+    void showProject(const QString &folder) override;
+
+private:
+    bool m_display;
+};
+
+#endif
