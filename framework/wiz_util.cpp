@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QStringDecoder>
+#include <QUuid>
 
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,7 @@ void *hostFunction(const char *name)
 // older wizard, or a program of one's own) this library writes by itself.
 using hostWriteFunction = int (*)(const QString *path, const QByteArray *bytes, QString *reason);
 using hostNoteFunction = void (*)(const QString *text);
+using hostGuidFunction = int (*)(QString *guid);
 
 hostWriteFunction hostWriter()
 {
@@ -317,4 +319,14 @@ void wiz::note(const QString &text)
         hostNote(&text);
     else
         std::fprintf(stderr, "wiz: note: %s\n", qPrintable(text));
+}
+
+QString wiz::newGuid()
+{
+    static const auto hostGuid
+        = reinterpret_cast<hostGuidFunction>(hostFunction("zelk_wizard_host_guid"));
+    QString guid;
+    if (hostGuid && hostGuid(&guid) == 1)
+        return guid;
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }

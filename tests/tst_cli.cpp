@@ -1,4 +1,5 @@
 #include "fixturedir.h"
+#include "templatecheck.h"
 #include "wiztest.h"
 
 #include <QJsonArray>
@@ -60,6 +61,7 @@ private slots:
     void templateFolderListed();
     void templateFolderMistakes_data();
     void templateFolderMistakes();
+    void libraryGuidsNumbered();
 
 private:
     struct Run
@@ -1357,6 +1359,21 @@ void tst_cli::templateFolderMistakes()
         run.err.constData());
     QVERIFY2(run.err.contains(message), run.err.constData());
     QVERIFY(!QFileInfo::exists(m_dir->path() + "/p"));
+}
+
+void tst_cli::libraryGuidsNumbered()
+{
+    // A library template asks the wizard for its GUID, so WIZ_FIXED_GUIDS numbers it as
+    // a folder's %{guid.N}: the checked-in tree with the first number in the masked place.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WIZ_FIXED_GUIDS", "1");
+    const Run run = wiz({ "/path=" + m_dir->path(), "/project=Foo", "--no-record",
+                            "/key=Create C++ Scripted UI/Panel - Automatic (with Infodriver)" },
+        QStringLiteral(WIZ_BUILD_DIR), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(wiztest::firstDifference(m_dir->path() + "/Foo",
+                 wiztest::expectedTree("panelWatch", "00000000-0000-4000-8000-000000000001")),
+        QString());
 }
 
 WIZ_TEST_MAIN(tst_cli)

@@ -23,6 +23,16 @@ struct wizRequest
     // Unknown: "--existing=" with another word, which stops the run.
     enum Existing { Replace, Keep, Fail, Unknown };
     Existing existing = Replace;
+    // "--no-record": the run leaves no record of how the project was made.
+    bool noRecord = false;
+    // "--update PROJECT", "--undo PROJECT": the project folder to bring up
+    // to a newer template, or whose last update to undo.
+    QString update;
+    QString undo;
+    bool force = false; // --force: undo over files edited since
+    bool restoreDeleted = false; // --restore-deleted
+    // --conflict=markers|mine|template; empty when not given.
+    QString conflict;
 };
 
 // The unattended command line, apart from any widget, so that a fuzzer can

@@ -1,6 +1,7 @@
 #include "foldertemplate.h"
 
 #include "filesink.h"
+#include "guidsource.h"
 #include "templatefolder.h"
 
 #include <QCoreApplication>
@@ -9,14 +10,11 @@ namespace {
 
 } // namespace
 
-bool folderTemplate::fixedGuids()
-{
-    return qEnvironmentVariable("WIZ_FIXED_GUIDS") == QLatin1String("1");
-}
-
 QString folderTemplate::unusable(const QString &folder, const QString &mistakes)
 {
-    return QCoreApplication::translate("templateRunner", "the template folder %1 cannot be used:\n%2").arg(folder, mistakes);
+    return QCoreApplication::translate(
+        "templateRunner", "the template folder %1 cannot be used:\n%2")
+        .arg(folder, mistakes);
 }
 
 templateStep::failure folderTemplate::produce(const QString &location, const wizRequest &request)
@@ -33,13 +31,12 @@ templateStep::failure folderTemplate::produce(const QString &location, const wiz
             folder.manifest(), request.params.mid(1), &values, &problem))
         return failed(problem);
 
-    int guids = 0;
-    const auto numbered = [&guids] {
-        return QStringLiteral("00000000-0000-4000-8000-%1").arg(++guids, 12, 10, QLatin1Char('0'));
-    };
-    const renderResult result = fixedGuids()
-        ? folder.render(request.project, values, templateFolder::today(), numbered)
-        : folder.render(request.project, values, templateFolder::today());
+    // The run's GUIDs, recorded or numbered as it says; a source of its own
+    // where nothing runs this step through a run.
+    guidSource own;
+    guidSource *guids = guidSource::active() ? guidSource::active() : &own;
+    const renderResult result = folder.render(
+        request.project, values, templateFolder::today(), [guids] { return guids->next(); });
     if (!result.errors.isEmpty())
         return failed(result.errors.join(QLatin1Char('\n')));
 
@@ -52,5 +49,12 @@ templateStep::failure folderTemplate::produce(const QString &location, const wiz
             request.project + QLatin1Char('/') + file.path, file.bytes, file.executable, &reason);
     }
     m_message = folder.manifest().message;
+    m_recorded.folder = true;
+    m_recorded.version = folder.manifest().version;
+    for (const templateOption &option : folder.manifest().options) {
+        const placeholders::Value value = values.value(option.name.toLower());
+        m_recorded.options.insert(option.name,
+            option.kind == templateOption::YesNo ? QJsonValue(value.on) : QJsonValue(value.text));
+    }
     return {};
 }

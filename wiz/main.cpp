@@ -3,6 +3,7 @@
 #include "modaldialogcloser.h"
 #include "plugincatalog.h"
 #include "pluginscanner.h"
+#include "projectupdate.h"
 #include "templatedescription.h"
 #include "templaterunner.h"
 #include "templatesteps.h"
@@ -51,6 +52,16 @@ const char usage[] = QT_TRANSLATE_NOOP("main",
       "  --existing=WHAT  an existing file that would change: replace it (the\n"
       "                   default), keep it as it is, or fail: write nothing at\n"
       "                   all and exit 1\n"
+      "  --no-record      leave no record of how the project was made (.wiz)\n"
+      "\n"
+      "  --update PROJECT [/OPTION=VALUE...] [--dry-run] [-v]\n"
+      "                   bring PROJECT up to the newer version of the template\n"
+      "                   that made it: your edits and the template's changes are\n"
+      "                   merged; exit 4 when conflicts are left in files\n"
+      "  --conflict=WHAT  with --update: markers (the default), mine or template\n"
+      "  --restore-deleted  with --update: bring back files you deleted\n"
+      "  --undo PROJECT [--force]\n"
+      "                   undo the last update; --force also over files edited since\n"
       "\n"
       "  --list           print the title of each template, one a line\n"
       "  --json           with --list: a JSON array of {\"title\", \"library\"}, with\n"
@@ -210,6 +221,10 @@ int runHeadless(wizRequest request)
 {
     modalDialogCloser closer;
     closer.install();
+    if (!request.update.isEmpty())
+        return projectUpdate::update(request);
+    if (!request.undo.isEmpty())
+        return projectUpdate::undo(request);
     templateRunner runner(templateRunner::Headless);
     if (!request.templateFolder.isEmpty()) {
         pluginEntry entry;
@@ -257,7 +272,9 @@ int main(int argc, char *argv[])
     const bool answerOnly = badFlag || help || version || list || helpForTemplate;
     // None of these shows a window, and with --batch nobody is there to
     // answer one: each goes as it would on a build server, even on a display.
-    if (answerOnly || request.batch || !hasDisplay()) {
+    // An update or undo asks nothing either (its review in the window is to come).
+    const bool projectWork = !request.update.isEmpty() || !request.undo.isEmpty();
+    if (answerOnly || request.batch || projectWork || !hasDisplay()) {
         if (argc <= 1) {
             // Said in the user's language, which needs an application to load it.
             QCoreApplication app(argc, argv);

@@ -1,13 +1,16 @@
 #include "templaterunner.h"
 
-#include "namerule.h"
 #include "filesink.h"
 #include "foldersnapshot.h"
+#include "guidsource.h"
 #include "interruptguard.h"
+#include "namerule.h"
 #include "preparation.h"
 #include "productnames.h"
+#include "projectrecord.h"
 #include "projectwriter.h"
 #include "reviewdialog.h"
+#include "runrecorder.h"
 #include "runreport.h"
 #include "scratchspace.h"
 #include "teller.h"
@@ -117,6 +120,12 @@ int templateRunner::runRequest(const wizRequest &request, templateStep &step,
                 QCoreApplication::translate("templateRunner", "Oh Dear"), QMessageBox::Information);
         return 1;
     }
+    m_libraryVersion = about.value(QStringLiteral("version")).toString();
+    // Generating a recorded project again keeps its identity.
+    projectRecord record;
+    if (runRecorder::existing(request.location, request.project, &record)
+        && record.title == request.key)
+        replayGuids(record.guids);
     const QString refusal = nameRule::refusal(about, request.project);
     if (!refusal.isEmpty())
         return failRun(refusal);
@@ -162,10 +171,13 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
         location, m_writer.get(), sinkMode(m_attendance, request.existing), scratchWriter.get());
     const folderSnapshot::tree before = folderSnapshot::take(location, request.project);
     templateStep::failure failure;
+    guidSource guids(m_recordedGuids);
     {
         const fileSink::activation active(&sink);
+        const guidSource::activation givingGuids(&guids);
         failure = step.produce(location, request);
     }
+    m_usedGuids = guids.handedOut();
     QStringList created, changed;
     folderSnapshot::compare(
         before, folderSnapshot::take(location, request.project), &created, &changed);
@@ -193,11 +205,20 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
     if (m_attendance == Attended && !replacements.isEmpty())
         keep = reviewDialog::ask(replacements, m_parent);
     sink.commit(keep);
+    QStringList failed = failures(sink.outcomes(), request.location);
+    if (!request.dryRun && !request.noRecord && failed.size() < sink.outcomes().size()) {
+        QString note;
+        failed += runRecorder::write(*m_writer, request.location, request.project,
+            runRecorder::make(request.key, step.recorded(), m_libraryVersion, request, m_usedGuids,
+                runRecorder::today(), sink.produced()),
+            &note);
+        if (!note.isEmpty())
+            std::fprintf(stderr, "wiz: %s\n", qPrintable(note));
+    }
     m_writer->removeEmptyFolders();
 
     const QList<fileOutcome> outcomes = sink.outcomes();
     int status = 0;
-    const QStringList failed = failures(outcomes, request.location);
     if (!failed.isEmpty()) {
         status = 3;
         if (m_attendance == Attended)

@@ -50,6 +50,10 @@ public:
     // started, says where the project is instead.
     void showProject(const QString &folder);
 
+    // The GUIDs a later run() hands out first, in order: a recorded project's.
+    void replayGuids(const QStringList &recorded) { m_recordedGuids = recorded; }
+    // The GUIDs the last run() handed out, in order.
+    QStringList usedGuids() const { return m_usedGuids; }
 
 private:
     int failRun(const QString &message);
@@ -57,6 +61,9 @@ private:
     Attendance m_attendance;
     QWidget *m_parent;
     std::unique_ptr<projectWriter> m_writer;
+    QString m_libraryVersion;
+    QStringList m_recordedGuids;
+    QStringList m_usedGuids;
 };
 
 #endif
