@@ -456,8 +456,9 @@ void tst_cli::fullDiskKeepsEditedFiles()
     }
 
     // Room for about two of the five files, then the disk is full.
+    // The template's files alone: a record would be one more file that cannot be written.
     QProcessEnvironment environment = injected(out + "/m/", "WIZ_FULL_BYTES", "4000");
-    const Run run = solestore(out, {}, environment);
+    const Run run = solestore(out, { "--no-record" }, environment);
 
     QCOMPARE(run.status, 3);
     // Every file is either the whole new file or still the user's, never a mix or a stub.
@@ -480,7 +481,7 @@ void tst_cli::fullDiskKeepsEditedFiles()
     // A new project on the same disk: each file whole or not there at all.
     QVERIFY(QDir(out).mkdir("new"));
     environment.insert("WIZ_FULL_PREFIX", out + "/new/");
-    QCOMPARE(solestore(out + "/new", {}, environment).status, 3);
+    QCOMPARE(solestore(out + "/new", { "--no-record" }, environment).status, 3);
     const QMap<QString, QByteArray> written = snapshot(out + "/new/m");
     QVERIFY(!written.isEmpty() && written.size() < fresh.size());
     for (auto it = written.cbegin(); it != written.cend(); ++it)

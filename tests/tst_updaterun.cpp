@@ -25,6 +25,7 @@ private slots:
     void refused();
     void guidsAndDateStay();
     void upToDateTouchesNothing();
+    void gitIndexUntouched();
 
 private:
     struct Run
@@ -126,10 +127,8 @@ tst_updaterun::Run tst_updaterun::generate(const Tree &files, const QStringList 
 Tree tst_updaterun::tree(bool withRecord) const
 {
     Tree files;
-    for (const QString &name : wiztest::tree(project())) {
-        if (withRecord || !name.startsWith(".wiz/"))
-            files.insert(name, wiztest::readAll(project() + '/' + name));
-    }
+    for (const QString &name : wiztest::tree(project(), withRecord))
+        files.insert(name, wiztest::readAll(project() + '/' + name));
     return files;
 }
 
@@ -386,7 +385,7 @@ void tst_updaterun::upToDateTouchesNothing()
     QCOMPARE(generate({ { "a.txt", "a\n" }, { "b.txt", "b\n" } }).status, 0);
     wiztest::writeAll(project() + "/b.txt", "mine\n");
     QMap<QString, QDateTime> times;
-    for (const QString &name : wiztest::tree(project()))
+    for (const QString &name : wiztest::tree(project(), true))
         times.insert(name, QFileInfo(project() + '/' + name).lastModified());
     QTest::qSleep(20);
     const Run run = wiz({ "--update", project(), "-v" });
@@ -394,6 +393,28 @@ void tst_updaterun::upToDateTouchesNothing()
     QCOMPARE(run.out, QByteArray("unchanged p/a.txt\nkept p/b.txt\n"));
     for (auto it = times.cbegin(); it != times.cend(); ++it)
         QCOMPARE(QFileInfo(project() + '/' + it.key()).lastModified(), it.value());
+}
+
+void tst_updaterun::gitIndexUntouched()
+{
+    // A dirty work tree is fine, and the update writes nothing to its index.
+    QCOMPARE(generate({ { "a.txt", "one\ntwo\n" } }).status, 0);
+    const auto git = [this](const QStringList &arguments) {
+        QProcess process;
+        process.setWorkingDirectory(project());
+        process.start(
+            "git", QStringList { "-c", "user.name=t", "-c", "user.email=t@e" } + arguments);
+        return process.waitForFinished(30000) && process.exitCode() == 0;
+    };
+    QVERIFY(git({ "init", "-q" }));
+    QVERIFY(git({ "add", "-A" }));
+    QVERIFY(git({ "commit", "-q", "-m", "made" }));
+    wiztest::writeAll(project() + "/a.txt", "ONE\ntwo\n");
+    const QByteArray index = wiztest::readAll(project() + "/.git/index");
+    writeTemplate("1.1", { { "a.txt", "one\ntwo\nthree\n" } });
+    QCOMPARE(wiz({ "--update", project() }).status, 0);
+    QCOMPARE(wiztest::readAll(project() + "/a.txt"), QByteArray("ONE\ntwo\nthree\n"));
+    QCOMPARE(wiztest::readAll(project() + "/.git/index"), index);
 }
 
 WIZ_TEST_MAIN(tst_updaterun)
