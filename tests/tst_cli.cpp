@@ -297,9 +297,9 @@ void tst_cli::failures_data()
         << QByteArray("wiz: unknown option --dryrun (did you mean --dry-run?)\n") << nothing
         << false;
     QTest::newRow("unknown way with existing files")
-        << QStringList { "/project=meter", "/key=Fixture Recorder", "--existing=merge" }
-        << QByteArray("--existing=merge: use --existing=replace, --existing=keep or "
-                      "--existing=fail\n")
+        << QStringList { "/project=meter", "/key=Fixture Recorder", "--existing=overwrite" }
+        << QByteArray("--existing=overwrite: use --existing=replace, --existing=keep, "
+                      "--existing=fail or --existing=merge\n")
         << nothing << false;
     QTest::newRow("a tilde nobody expands")
         << QStringList { "/path=~/projects", "/project=meter", "/key=Fixture Recorder" }
@@ -446,8 +446,10 @@ void tst_cli::rerunReportsWhatItDid()
 
 void tst_cli::fullDiskKeepsEditedFiles()
 {
+    // The template's files alone: a recorded project would keep the edits for
+    // wiz --undo first, which a full disk refuses before anything is written.
     const QString out = m_dir->path();
-    QCOMPARE(solestore(out).status, 0);
+    QCOMPARE(solestore(out, { "--no-record" }).status, 0);
     const QMap<QString, QByteArray> fresh = snapshot(out + "/m");
     QMap<QString, QByteArray> edited;
     for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
@@ -456,7 +458,6 @@ void tst_cli::fullDiskKeepsEditedFiles()
     }
 
     // Room for about two of the five files, then the disk is full.
-    // The template's files alone: a record would be one more file that cannot be written.
     QProcessEnvironment environment = injected(out + "/m/", "WIZ_FULL_BYTES", "4000");
     const Run run = solestore(out, { "--no-record" }, environment);
 
@@ -940,9 +941,11 @@ void tst_cli::existingFiles_data()
     QTest::addColumn<bool>("replaced");
     const QByteArray replaced = "unchanged m/m.cpp\nunchanged m/m.dsp\nunchanged m/m.dsw\n"
                                 "replace m/m.h\ncreate m/main.cpp\n";
-    QTest::newRow("default") << QStringList() << 0 << replaced << QByteArray() << true;
-    QTest::newRow("replace") << QStringList { "--existing=replace" } << 0 << replaced
-                             << QByteArray() << true;
+    // The project is recorded: the edit replaced is kept for wiz --undo, and said so.
+    const QByteArray undoable = "wiz: your edits of m.h were replaced; wiz --undo ";
+    QTest::newRow("default") << QStringList() << 0 << replaced << undoable << true;
+    QTest::newRow("replace") << QStringList { "--existing=replace" } << 0 << replaced << undoable
+                             << true;
     QTest::newRow("keep") << QStringList { "--existing=keep" } << 0
                           << QByteArray("unchanged m/m.cpp\nunchanged m/m.dsp\nunchanged m/m.dsw\n"
                                         "kept m/m.h\ncreate m/main.cpp\n")
@@ -952,7 +955,8 @@ void tst_cli::existingFiles_data()
         << QByteArray("would change (--existing=fail): m/m.h\n") << false;
     QTest::newRow("another word") << QStringList { "--existing=maybe" } << 1 << QByteArray()
                                   << QByteArray("wiz: --existing=maybe: use --existing=replace, "
-                                                "--existing=keep or --existing=fail\n")
+                                                "--existing=keep, --existing=fail or "
+                                                "--existing=merge\n")
                                   << false;
 }
 

@@ -26,6 +26,8 @@ private slots:
     void guidsAndDateStay();
     void upToDateTouchesNothing();
     void gitIndexUntouched();
+    void rerunReplacesAndUndoBringsBack();
+    void rerunMerges();
 
 private:
     struct Run
@@ -415,6 +417,34 @@ void tst_updaterun::gitIndexUntouched()
     QCOMPARE(wiz({ "--update", project() }).status, 0);
     QCOMPARE(wiztest::readAll(project() + "/a.txt"), QByteArray("ONE\ntwo\nthree\n"));
     QCOMPARE(wiztest::readAll(project() + "/.git/index"), index);
+}
+
+void tst_updaterun::rerunReplacesAndUndoBringsBack()
+{
+    QCOMPARE(generate({ { "a.txt", "one\n" }, { "b.txt", "b\n" } }).status, 0);
+    wiztest::writeAll(project() + "/a.txt", "my own\n");
+    const Tree edited = tree();
+    const Run again = generate({ { "a.txt", "one\n" }, { "b.txt", "b\n" } });
+    QCOMPARE(again.status, 0);
+    QCOMPARE(wiztest::readAll(project() + "/a.txt"), QByteArray("one\n"));
+    QVERIFY2(again.err.contains("wiz: your edits of a.txt were replaced; wiz --undo "
+                 + project().toUtf8() + " brings them back\n"),
+        again.err.constData());
+    QCOMPARE(wiz({ "--undo", project() }).status, 0);
+    QCOMPARE(tree(), edited);
+}
+
+void tst_updaterun::rerunMerges()
+{
+    // --existing=merge: generating again is an update, with the options given.
+    QCOMPARE(generate({ { "a.txt", "one\ntwo\n" }, { "docs/d.md", "d\n" } }).status, 0);
+    wiztest::writeAll(project() + "/a.txt", "ONE\ntwo\n");
+    writeTemplate("1.1", { { "a.txt", "one\ntwo\nthree\n" }, { "docs/d.md", "d\n" } });
+    const Run run = wiz({ "/path=" + m_root->path() + "/out", "/project=p", "/key=Update Sample",
+        "--existing=merge", "/docs=no", "-v" });
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QByteArray("merge p/a.txt\nremove p/docs/d.md\n"));
+    QCOMPARE(wiztest::readAll(project() + "/a.txt"), QByteArray("ONE\ntwo\nthree\n"));
 }
 
 WIZ_TEST_MAIN(tst_updaterun)

@@ -24,7 +24,7 @@ const char *const flagsWithValue[][2]
           { "--update", QT_TRANSLATE_NOOP("commandLine", "PROJECT") },
           { "--undo", QT_TRANSLATE_NOOP("commandLine", "PROJECT") } };
 const char existingFlag[] = "--existing";
-const char *const existingValues[] = { "replace", "keep", "fail" };
+const char *const existingValues[] = { "replace", "keep", "fail", "merge" };
 const char conflictFlag[] = "--conflict";
 const char *const conflictValues[] = { "markers", "mine", "template" };
 
@@ -83,6 +83,8 @@ wizRequest::Existing existingChoice(const QString &word)
         return wizRequest::Keep;
     if (word == QLatin1String("fail"))
         return wizRequest::Fail;
+    if (word == QLatin1String("merge"))
+        return wizRequest::Merge;
     return wizRequest::Unknown;
 }
 
@@ -200,7 +202,7 @@ QString commandLine::flagError(const QStringList &arguments)
             if (std::none_of(std::begin(existingValues), std::end(existingValues),
                     [&value](const char *known) { return value == QLatin1String(known); }))
                 return QCoreApplication::translate(
-                    "commandLine", "%1: use %2=replace, %2=keep or %2=fail")
+                    "commandLine", "%1: use %2=replace, %2=keep, %2=fail or %2=merge")
                     .arg(argument, name);
             continue;
         }

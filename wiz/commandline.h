@@ -19,9 +19,10 @@ struct wizRequest
     bool verbose = false;
     bool batch = false;
     // What becomes of an existing file that the run would change: replaced,
-    // kept as it is, or the whole run refused before anything is written.
-    // Unknown: "--existing=" with another word, which stops the run.
-    enum Existing { Replace, Keep, Fail, Unknown };
+    // kept as it is, or the whole run refused before anything is written;
+    // Merge: a recorded project is updated as by --update, with the given
+    // options. Unknown: "--existing=" with another word, which stops the run.
+    enum Existing { Replace, Keep, Fail, Merge, Unknown };
     Existing existing = Replace;
     // "--no-record": the run leaves no record of how the project was made.
     bool noRecord = false;

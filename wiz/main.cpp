@@ -225,6 +225,13 @@ int runHeadless(wizRequest request)
         return projectUpdate::update(request);
     if (!request.undo.isEmpty())
         return projectUpdate::undo(request);
+    if (request.existing == wizRequest::Merge) {
+        // A project this template made is updated with the options given;
+        // any other keeps every file that would change.
+        if (projectUpdate::recordedBy(request))
+            return projectUpdate::update(request);
+        request.existing = wizRequest::Keep;
+    }
     templateRunner runner(templateRunner::Headless);
     if (!request.templateFolder.isEmpty()) {
         pluginEntry entry;

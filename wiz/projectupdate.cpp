@@ -66,6 +66,18 @@ int projectUpdate::update(const wizRequest &request)
     return updateRun::run(folder, record, *templateSteps::forEntry(entry), version, request);
 }
 
+bool projectUpdate::recordedBy(wizRequest &request)
+{
+    const QString folder = commandLine::projectFolder(request.location, request.project);
+    projectRecord record;
+    QString error;
+    if (request.project.isEmpty() || !projectRecord::read(folder, &record, &error)
+        || record.title != request.key)
+        return false;
+    request.update = folder;
+    return true;
+}
+
 int projectUpdate::undo(const wizRequest &request)
 {
     return updateRun::undo(folderOf(request.undo), request);

@@ -9,6 +9,9 @@
 namespace projectUpdate {
 
 int update(const wizRequest &request);
+// True when /path and /project name a project that the template of /key made
+// (recorded); request.update is set to its folder then.
+bool recordedBy(wizRequest &request);
 int undo(const wizRequest &request);
 
 } // namespace projectUpdate

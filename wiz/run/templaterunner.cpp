@@ -9,6 +9,7 @@
 #include "productnames.h"
 #include "projectrecord.h"
 #include "projectwriter.h"
+#include "rerunundo.h"
 #include "reviewdialog.h"
 #include "runrecorder.h"
 #include "runreport.h"
@@ -124,8 +125,10 @@ int templateRunner::runRequest(const wizRequest &request, templateStep &step,
     // Generating a recorded project again keeps its identity.
     projectRecord record;
     if (runRecorder::existing(request.location, request.project, &record)
-        && record.title == request.key)
+        && record.title == request.key) {
         replayGuids(record.guids);
+        m_record = std::make_unique<projectRecord>(record);
+    }
     const QString refusal = nameRule::refusal(about, request.project);
     if (!refusal.isEmpty())
         return failRun(refusal);
@@ -167,6 +170,17 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
         scratchWriter->makeFolder(request.project);
     }
 
+    // Edits that this run replaces can be brought back (wiz --undo).
+    std::unique_ptr<rerunUndo> edits;
+    if (m_record && !request.dryRun && m_attendance != Attended
+        && request.existing == wizRequest::Replace) {
+        edits = std::make_unique<rerunUndo>(request.location, request.project, *m_record);
+        if (!edits->save(*m_writer))
+            return failRun(QCoreApplication::translate("templateRunner",
+                "nothing was written: your edits in %1 cannot be kept for wiz --undo")
+                               .arg(commandLine::projectFolder(request.location, request.project)));
+    }
+
     fileSink sink(
         location, m_writer.get(), sinkMode(m_attendance, request.existing), scratchWriter.get());
     const folderSnapshot::tree before = folderSnapshot::take(location, request.project);
@@ -205,6 +219,15 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
     if (m_attendance == Attended && !replacements.isEmpty())
         keep = reviewDialog::ask(replacements, m_parent);
     sink.commit(keep);
+    if (edits) {
+        const QStringList replaced = edits->finish(*m_writer);
+        if (!replaced.isEmpty())
+            std::fprintf(stderr, "wiz: %s\n",
+                qPrintable(QCoreApplication::translate("templateRunner",
+                    "your edits of %1 were replaced; wiz --undo %2 brings them back")
+                               .arg(replaced.join(QStringLiteral(", ")),
+                                   commandLine::projectFolder(request.location, request.project))));
+    }
     QStringList failed = failures(sink.outcomes(), request.location);
     if (!request.dryRun && !request.noRecord && failed.size() < sink.outcomes().size()) {
         QString note;

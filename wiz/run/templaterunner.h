@@ -10,6 +10,7 @@
 #include <memory>
 
 class QWidget;
+class projectRecord;
 class projectWriter;
 class templateStep;
 
@@ -63,6 +64,8 @@ private:
     std::unique_ptr<projectWriter> m_writer;
     QString m_libraryVersion;
     QStringList m_recordedGuids;
+    // The record of the project this run makes again, if it has one of this template.
+    std::unique_ptr<projectRecord> m_record;
     QStringList m_usedGuids;
 };
 
