@@ -51,7 +51,7 @@ const char usage[] = QT_TRANSLATE_NOOP("main",
       "  --verbose, -v    after the run, print what was done to each file\n"
       "  --existing=WHAT  an existing file that would change: replace it (the\n"
       "                   default), keep it as it is, or fail: write nothing at\n"
-      "                   all and exit 1\n"
+      "                   all and exit 1, or merge: update a recorded project\n"
       "  --no-record      leave no record of how the project was made (.wiz)\n"
       "\n"
       "  --update PROJECT [/OPTION=VALUE...] [--dry-run] [-v]\n"
