@@ -61,6 +61,8 @@ endfunction()
 
 function(files_below dir out)
     file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${dir}" "${dir}/*")
+    # The record of how the project was made is the wizard's, not the template's.
+    list(FILTER found EXCLUDE REGEX "^\\.wiz/")
     list(SORT found)
     set(${out} "${found}" PARENT_SCOPE)
 endfunction()

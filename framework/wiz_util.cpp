@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QStringDecoder>
+#include <QUuid>
 
 #include <cstdio>
 #include <cstring>
@@ -314,4 +315,14 @@ void wiz::note(const QString &text)
         hostNote(&text);
     else
         std::fprintf(stderr, "wiz: note: %s\n", qPrintable(text));
+}
+
+QString wiz::newGuid()
+{
+    static const auto hostGuid
+        = reinterpret_cast<hostEntryPoints::guidFunction>(hostFunction(hostEntryPoints::guidName));
+    QString guid;
+    if (hostGuid && hostGuid(&guid) == 1)
+        return guid;
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }

@@ -81,6 +81,13 @@ public:
     // without the wizard it is a line "wiz: note: TEXT" on standard error.
     static void note(const QString &text);
 
+    // A GUID for the project, 8-4-4-4-12 hex digits in lower case without
+    // braces: ask for each one where the template needs it, in the same order
+    // every run. Run by the wizard, the wizard hands it out, so that a project
+    // generated again or updated keeps the GUIDs it was made with (and tests
+    // get numbered ones); elsewhere, or under an older wizard, a fresh one.
+    static QString newGuid();
+
     // The value of an environment variable for a replace list, or unset when
     // the variable is not set at all (set but empty gives the empty value).
     static QString environment(const char *variable, const char *unset);

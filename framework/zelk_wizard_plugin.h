@@ -25,7 +25,9 @@ public:
     virtual QString description() = 0;
     // Writes the new project into path + "/" + name, which the host has made.
     // params holds one empty string when started from the dialog, or the
-    // command line (program path first) when the host runs unattended.
+    // command line (program path first) when the host runs unattended. Files
+    // go out through the support library (wiz::savefile), GUIDs come from
+    // wiz::newGuid(), so that the host can record and replay a run.
     virtual void go(const QString &path, const QString &name, const QStringList &params) = 0;
     // Names of the files this object keeps a record of; none by default.
     virtual QStringList files() { return QStringList(); }

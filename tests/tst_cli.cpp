@@ -1,4 +1,5 @@
 #include "fixturedir.h"
+#include "templatecheck.h"
 #include "wiztest.h"
 
 #include <QDirIterator>
@@ -72,6 +73,7 @@ private slots:
     void templateFolderParts();
     void untrustedTemplateFolderLeftOut();
     void templateFolderOutOfMemory();
+    void libraryGuidsNumbered();
 
 private:
     struct Run
@@ -315,9 +317,9 @@ void tst_cli::failures_data()
         << QByteArray("wiz: unknown option --dryrun (did you mean --dry-run?)\n") << nothing
         << false;
     QTest::newRow("unknown way with existing files")
-        << QStringList { "/project=meter", "/key=Fixture Recorder", "--existing=merge" }
-        << QByteArray("--existing=merge: use --existing=replace, --existing=keep or "
-                      "--existing=fail\n")
+        << QStringList { "/project=meter", "/key=Fixture Recorder", "--existing=overwrite" }
+        << QByteArray("--existing=overwrite: use --existing=replace, --existing=keep, "
+                      "--existing=fail or --existing=merge\n")
         << nothing << false;
     QTest::newRow("a tilde nobody expands")
         << QStringList { "/path=~/projects", "/project=meter", "/key=Fixture Recorder" }
@@ -466,8 +468,10 @@ void tst_cli::rerunReportsWhatItDid()
 
 void tst_cli::fullDiskKeepsEditedFiles()
 {
+    // The template's files alone: a recorded project would keep the edits for
+    // wiz --undo first, which a full disk refuses before anything is written.
     const QString out = m_dir->path();
-    QCOMPARE(solestore(out).status, 0);
+    QCOMPARE(solestore(out, { "--no-record" }).status, 0);
     const QMap<QString, QByteArray> fresh = snapshot(out + "/m");
     QMap<QString, QByteArray> edited;
     for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
@@ -477,7 +481,7 @@ void tst_cli::fullDiskKeepsEditedFiles()
 
     // Room for about two of the five files, then the disk is full.
     QProcessEnvironment environment = injected(out + "/m/", "WIZ_FULL_BYTES", "4000");
-    const Run run = solestore(out, {}, environment);
+    const Run run = solestore(out, { "--no-record" }, environment);
 
     QCOMPARE(run.status, 3);
     // Every file is either the whole new file or still the user's, never a mix or a stub.
@@ -500,7 +504,7 @@ void tst_cli::fullDiskKeepsEditedFiles()
     // A new project on the same disk: each file whole or not there at all.
     QVERIFY(QDir(out).mkdir("new"));
     environment.insert("WIZ_FULL_PREFIX", out + "/new/");
-    QCOMPARE(solestore(out + "/new", {}, environment).status, 3);
+    QCOMPARE(solestore(out + "/new", { "--no-record" }, environment).status, 3);
     const QMap<QString, QByteArray> written = snapshot(out + "/new/m");
     QVERIFY(!written.isEmpty() && written.size() < fresh.size());
     for (auto it = written.cbegin(); it != written.cend(); ++it)
@@ -970,9 +974,11 @@ void tst_cli::existingFiles_data()
     QTest::addColumn<bool>("replaced");
     const QByteArray replaced = "unchanged m/m.cpp\nunchanged m/m.dsp\nunchanged m/m.dsw\n"
                                 "replace m/m.h\ncreate m/main.cpp\n";
-    QTest::newRow("default") << QStringList() << 0 << replaced << QByteArray() << true;
-    QTest::newRow("replace") << QStringList { "--existing=replace" } << 0 << replaced
-                             << QByteArray() << true;
+    // The project is recorded: the edit replaced is kept for wiz --undo, and said so.
+    const QByteArray undoable = "wiz: your edits of m.h were replaced; wiz --undo ";
+    QTest::newRow("default") << QStringList() << 0 << replaced << undoable << true;
+    QTest::newRow("replace") << QStringList { "--existing=replace" } << 0 << replaced << undoable
+                             << true;
     QTest::newRow("keep") << QStringList { "--existing=keep" } << 0
                           << QByteArray("unchanged m/m.cpp\nunchanged m/m.dsp\nunchanged m/m.dsw\n"
                                         "kept m/m.h\ncreate m/main.cpp\n")
@@ -982,7 +988,8 @@ void tst_cli::existingFiles_data()
         << QByteArray("would change (--existing=fail): m/m.h\n") << false;
     QTest::newRow("another word") << QStringList { "--existing=maybe" } << 1 << QByteArray()
                                   << QByteArray("wiz: --existing=maybe: use --existing=replace, "
-                                                "--existing=keep or --existing=fail\n")
+                                                "--existing=keep, --existing=fail or "
+                                                "--existing=merge\n")
                                   << false;
 }
 
@@ -1688,6 +1695,21 @@ void tst_cli::templateFolderOutOfMemory()
             + " needs more memory than the wizard can have; nothing was written\n");
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(!QFileInfo::exists(m_dir->path() + "/p"));
+}
+
+void tst_cli::libraryGuidsNumbered()
+{
+    // A library template asks the wizard for its GUID, so WIZ_FIXED_GUIDS numbers it as
+    // a folder's %{guid.N}: the checked-in tree with the first number in the masked place.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WIZ_FIXED_GUIDS", "1");
+    const Run run = wiz({ "/path=" + m_dir->path(), "/project=Foo", "--no-record",
+                            "/key=Create C++ Scripted UI/Panel - Automatic (with Infodriver)" },
+        QStringLiteral(WIZ_BUILD_DIR), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(wiztest::firstDifference(m_dir->path() + "/Foo",
+                 wiztest::expectedTree("panelWatch", "00000000-0000-4000-8000-000000000001")),
+        QString());
 }
 
 WIZ_TEST_MAIN(tst_cli)

@@ -222,11 +222,13 @@ void tst_commandLine::flags_data()
     QTest::newRow("value missing at the end")
         << QStringList { "--template" } << "--template needs a value: --template DIR";
     QTest::newRow("an unknown way with existing files")
-        << QStringList { "--existing=merge" }
-        << "--existing=merge: use --existing=replace, --existing=keep or --existing=fail";
+        << QStringList { "--existing=overwrite" }
+        << "--existing=overwrite: use --existing=replace, --existing=keep, --existing=fail or "
+           "--existing=merge";
     QTest::newRow("existing without a value")
         << QStringList { "--existing" }
-        << "--existing: use --existing=replace, --existing=keep or --existing=fail";
+        << "--existing: use --existing=replace, --existing=keep, --existing=fail or "
+           "--existing=merge";
     QTest::newRow("the first wrong one is named")
         << QStringList { "--lst", "--jsno" } << "unknown option --lst (did you mean --list?)";
 }

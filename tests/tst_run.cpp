@@ -1,8 +1,11 @@
 #include "files.h"
 #include "filesink.h"
 #include "foldersnapshot.h"
+#include "guidsource.h"
 #include "hostentrypoints.h"
 #include "testmain.h"
+
+#include <QRegularExpression>
 
 // The run's pieces without a template: what the sink does with a file in
 // each mode, what the folder comparison finds, and the entry points.
@@ -15,6 +18,8 @@ private slots:
     void sinkModes();
     void snapshotFindsOwnWrites();
     void entryPointsWithoutWidgets();
+    void guidsHandedOut_data();
+    void guidsHandedOut();
 };
 
 void tst_run::sinkModes_data()
@@ -120,6 +125,62 @@ void tst_run::entryPointsWithoutWidgets()
     QCOMPARE(wiztest::readAll(path), bytes);
     QCOMPARE(sink.notes(), QStringList { note });
     QVERIFY(!wiztest::readAll("/proc/self/maps").contains("libQt6Widgets"));
+}
+
+void tst_run::guidsHandedOut_data()
+{
+    // "fresh": a random GUID, different from every other one of the run.
+    QTest::addColumn<QStringList>("recorded");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QStringList>("expected");
+    const QString a = "0b7d4a52-38f8-4a4e-9c4f-6d0e3c1a2b3c";
+    const QString b = "5f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0";
+    const QString n = "00000000-0000-4000-8000-00000000000";
+    QTest::newRow("fresh") << QStringList() << false << QStringList { "fresh", "fresh", "fresh" };
+    QTest::newRow("numbered") << QStringList() << true << QStringList { n + "1", n + "2", n + "3" };
+    QTest::newRow("recorded, then fresh")
+        << QStringList { a, b } << false << QStringList { a, b, "fresh" };
+    QTest::newRow("recorded, then numbered")
+        << QStringList { a, b } << true << QStringList { a, b, n + "3" };
+    QTest::newRow("recorded in upper case")
+        << QStringList { a.toUpper() } << true << QStringList { a, n + "2", n + "3" };
+    QTest::newRow("recorded value that is no GUID")
+        << QStringList { a + "\"/>", b } << true << QStringList { n + "1", b, n + "3" };
+}
+
+void tst_run::guidsHandedOut()
+{
+    QFETCH(QStringList, recorded);
+    QFETCH(bool, fixed);
+    QFETCH(QStringList, expected);
+    const QRegularExpression form(
+        "\\A[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\z");
+    qputenv("WIZ_FIXED_GUIDS", fixed ? "1" : "0");
+    QStringList given;
+    {
+        // Through the wizard's entry point, as the support library asks.
+        guidSource source(recorded);
+        const guidSource::activation active(&source);
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QString guid;
+            QCOMPARE(zelk_wizard_host_guid(&guid), 1);
+            given << guid;
+        }
+        QCOMPARE(source.handedOut(), given);
+    }
+    // Without a run the support library is told to make one itself.
+    QString alone;
+    QCOMPARE(zelk_wizard_host_guid(&alone), 0);
+    qunsetenv("WIZ_FIXED_GUIDS");
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (expected[i] == "fresh") {
+            QVERIFY2(form.match(given[i]).hasMatch(), qPrintable(given[i]));
+            QCOMPARE(given.count(given[i]), 1);
+            QVERIFY(!recorded.contains(given[i]));
+        } else {
+            QCOMPARE(given[i], expected[i]);
+        }
+    }
 }
 
 WIZ_TEST_MAIN(tst_run)

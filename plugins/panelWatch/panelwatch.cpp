@@ -4,8 +4,6 @@
 #include "plugin_icon.xpm"
 #include "wiz_util.h"
 
-#include <QUuid>
-
 QPixmap panelWatch::icon()
 {
     return QPixmap(plugin_pixmap);
@@ -27,7 +25,7 @@ void panelWatch::go(const QString &path, const QString &name, const QStringList 
         QStringLiteral("PANELWATCH"),
         name.toUpper(),
         QStringLiteral("200E511A-08BA-4794-815C-212755C6298A"),
-        QUuid::createUuid().toString(QUuid::WithoutBraces),
+        wiz::newGuid(),
     };
 
     wiz::savefile(qembed_findData("./panelWatch/p1.zelk_ui"), folder + "p1.zelk_ui");

@@ -6,10 +6,9 @@
 #include "wiz_util.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QSettings>
-#include <QJsonArray>
-#include <QUuid>
 
 namespace {
 
@@ -69,8 +68,7 @@ void zelk_script_wizard::go(const QString &path, const QString &name, const QStr
     title.replace(QLatin1Char('"'), QLatin1Char('\''));
 
     QStringList source { QStringLiteral("tamber_component"), name, QStringLiteral("%%TITLE%%"),
-        title, QStringLiteral("52CC3CAA-BB91-45DB-825D-362AFF3C318E"),
-        QUuid::createUuid().toString(QUuid::WithoutBraces) };
+        title, QStringLiteral("52CC3CAA-BB91-45DB-825D-362AFF3C318E"), wiz::newGuid() };
     if (!panel.isEmpty())
         source << QStringLiteral("p1") << panel;
     else

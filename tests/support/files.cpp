@@ -16,14 +16,16 @@ void wiztest::writeAll(const QString &path, const QByteArray &bytes)
         file.write(bytes);
 }
 
-QStringList wiztest::tree(const QString &dir)
+QStringList wiztest::tree(const QString &dir, bool withRecord)
 {
     QStringList names;
     const QFileInfoList entries = QDir(dir).entryInfoList(
         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !withRecord && entry.fileName() == QLatin1String(".wiz"))
+            continue;
         if (entry.isDir()) {
-            for (const QString &inner : tree(entry.filePath()))
+            for (const QString &inner : tree(entry.filePath(), withRecord))
                 names << entry.fileName() + QLatin1Char('/') + inner;
         } else {
             names << entry.fileName();

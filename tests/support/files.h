@@ -11,8 +11,10 @@ namespace wiztest {
 QByteArray readAll(const QString &path);
 // Creates or truncates the file and writes bytes into it.
 void writeAll(const QString &path, const QByteArray &bytes);
-// The names of the files below dir, relative to it and sorted.
-QStringList tree(const QString &dir);
+// The names of the files below dir, relative to it and sorted. The wizard's
+// record of how a project was made (.wiz) is left out unless withRecord:
+// it is the wizard's, not the template's.
+QStringList tree(const QString &dir, bool withRecord = false);
 
 } // namespace wiztest
 

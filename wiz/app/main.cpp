@@ -83,7 +83,9 @@ int main(int argc, char *argv[])
     const bool answerOnly = request.badFlag || request.answer != wizRequest::Run;
     // None of these shows a window, and with --batch nobody is there to
     // answer one: each goes as it would on a build server, even on a display.
-    if (answerOnly || request.batch || !hasDisplay()) {
+    // An update or undo asks nothing either (its review in the window is to come).
+    const bool projectWork = !request.update.isEmpty() || !request.undo.isEmpty();
+    if (answerOnly || request.batch || projectWork || !hasDisplay()) {
         if (!request.given)
             return noDisplay(argc, argv);
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -3,11 +3,23 @@
 #include "consoleuser.h"
 #include "foldertemplate.h"
 #include "plugincatalog.h"
+#include "projectupdate.h"
 #include "templaterunner.h"
 #include "templatesteps.h"
 
 int unattendedRun::run(wizRequest request, bool display)
 {
+    if (!request.update.isEmpty())
+        return projectUpdate::update(request);
+    if (!request.undo.isEmpty())
+        return projectUpdate::undo(request);
+    if (request.existing == wizRequest::Merge) {
+        // A project this template made is updated with the options given;
+        // any other keeps every file that would change.
+        if (projectUpdate::recordedBy(request))
+            return projectUpdate::update(request);
+        request.existing = wizRequest::Keep;
+    }
     consoleUser user(display);
     templateRunner runner(user);
     if (!request.templateFolder.isEmpty()) {

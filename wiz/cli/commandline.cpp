@@ -16,13 +16,18 @@ namespace {
 // The host's own flags. Those that take the next argument as their value
 // hand it over unseen, whatever it looks like.
 const char *const plainFlags[] = { "--batch", "--dry-run", "--verbose", "-v", "--list", "--json",
-    "--help", "-h", "--version", "--paths", "--trust" };
+    "--help", "-h", "--version", "--paths", "--trust", "--no-record", "--force",
+    "--restore-deleted" };
 // The second of each pair names the value in the user's language.
 const char *const flagsWithValue[][2]
     = { { "--help-template", QT_TRANSLATE_NOOP("commandLine", "TITLE") },
-          { "--template", QT_TRANSLATE_NOOP("commandLine", "DIR") } };
+          { "--template", QT_TRANSLATE_NOOP("commandLine", "DIR") },
+          { "--update", QT_TRANSLATE_NOOP("commandLine", "PROJECT") },
+          { "--undo", QT_TRANSLATE_NOOP("commandLine", "PROJECT") } };
 const char existingFlag[] = "--existing";
-const char *const existingValues[] = { "replace", "keep", "fail" };
+const char *const existingValues[] = { "replace", "keep", "fail", "merge" };
+const char conflictFlag[] = "--conflict";
+const char *const conflictValues[] = { "markers", "mine", "template" };
 
 QStringList knownFlags()
 {
@@ -31,7 +36,7 @@ QStringList knownFlags()
         flags << QLatin1String(flag);
     for (const auto &flag : flagsWithValue)
         flags << QLatin1String(flag[0]);
-    flags << QLatin1String(existingFlag);
+    flags << QLatin1String(existingFlag) << QLatin1String(conflictFlag);
     return flags;
 }
 
@@ -92,6 +97,8 @@ wizRequest::Existing existingChoice(const QString &word)
         return wizRequest::Keep;
     if (word == QLatin1String("fail"))
         return wizRequest::Fail;
+    if (word == QLatin1String("merge"))
+        return wizRequest::Merge;
     return wizRequest::Unknown;
 }
 
@@ -112,6 +119,18 @@ wizRequest commandLine::scan(const QStringList &arguments)
             asked[answerFlag(argument)] = true;
         else if (i > 0 && argument == QLatin1String("--json"))
             request.json = true;
+        else if (i > 0 && argument == QLatin1String("--update") && i + 1 < arguments.size())
+            request.update = arguments.at(++i);
+        else if (i > 0 && argument == QLatin1String("--undo") && i + 1 < arguments.size())
+            request.undo = arguments.at(++i);
+        else if (argument == QLatin1String("--no-record"))
+            request.noRecord = true;
+        else if (argument == QLatin1String("--force"))
+            request.force = true;
+        else if (argument == QLatin1String("--restore-deleted"))
+            request.restoreDeleted = true;
+        else if (argument.startsWith(QLatin1String("--conflict=")))
+            request.conflict = argument.mid(11);
         else if (argument == QLatin1String("--dry-run"))
             request.dryRun = true;
         else if (argument == QLatin1String("--verbose") || argument == QLatin1String("-v"))
@@ -195,7 +214,8 @@ QString commandLine::flagError(const QStringList &arguments)
         const QString &argument = arguments.at(i);
         if (!argument.startsWith(QLatin1String("--")))
             continue;
-        if (flags.contains(argument) && argument != QLatin1String(existingFlag)) {
+        if (flags.contains(argument) && argument != QLatin1String(existingFlag)
+            && argument != QLatin1String(conflictFlag)) {
             for (const auto &flag : flagsWithValue) {
                 if (argument != QLatin1String(flag[0]))
                     continue;
@@ -211,7 +231,16 @@ QString commandLine::flagError(const QStringList &arguments)
             if (std::none_of(std::begin(existingValues), std::end(existingValues),
                     [&value](const char *known) { return value == QLatin1String(known); }))
                 return QCoreApplication::translate(
-                    "commandLine", "%1: use %2=replace, %2=keep or %2=fail")
+                    "commandLine", "%1: use %2=replace, %2=keep, %2=fail or %2=merge")
+                    .arg(argument, name);
+            continue;
+        }
+        if (name == QLatin1String(conflictFlag)) {
+            const QString value = argument.mid(name.size() + 1);
+            if (std::none_of(std::begin(conflictValues), std::end(conflictValues),
+                    [&value](const char *known) { return value == QLatin1String(known); }))
+                return QCoreApplication::translate(
+                    "commandLine", "%1: use %2=markers, %2=mine or %2=template")
                     .arg(argument, name);
             continue;
         }

@@ -21,9 +21,10 @@ struct wizRequest
     // "--trust": the parts below the --template folder may be other users'.
     bool trust = false;
     // What becomes of an existing file that the run would change: replaced,
-    // kept as it is, or the whole run refused before anything is written.
-    // Unknown: "--existing=" with another word, which stops the run.
-    enum Existing { Replace, Keep, Fail, Unknown };
+    // kept as it is, or the whole run refused before anything is written;
+    // Merge: a recorded project is updated as by --update, with the given
+    // options. Unknown: "--existing=" with another word, which stops the run.
+    enum Existing { Replace, Keep, Fail, Merge, Unknown };
     Existing existing = Replace;
 
     // Any argument besides the program path.
@@ -36,6 +37,16 @@ struct wizRequest
     QString helpTitle; // of --help-template
     // Why the command line cannot run at all (flagError), answered first.
     bool badFlag = false;
+    // "--no-record": the run leaves no record of how the project was made.
+    bool noRecord = false;
+    // "--update PROJECT", "--undo PROJECT": the project folder to bring up
+    // to a newer template, or whose last update to undo.
+    QString update;
+    QString undo;
+    bool force = false; // --force: undo over files edited since
+    bool restoreDeleted = false; // --restore-deleted
+    // --conflict=markers|mine|template; empty when not given.
+    QString conflict;
 };
 
 // The unattended command line, apart from any widget, so that a fuzzer can

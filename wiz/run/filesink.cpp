@@ -59,6 +59,9 @@ projectWriter::Outcome fileSink::offer(
     const QString &path, const QByteArray &bytes, bool executable, QString *reason)
 {
     m_held.remove(path);
+    // Kept past the template's library, which may own the bytes (embedded data).
+    QByteArray copy(bytes.constData(), bytes.size());
+    m_produced.insert(path, copy);
     projectWriter::Decision decision;
     bool keep = false;
     if (m_mode == WriteAll && !m_scratch) {
@@ -101,6 +104,7 @@ void fileSink::addUnseen(const QStringList &created, const QStringList &changed)
         for (const QString &path : *list) {
             if (m_outcomes.contains(path))
                 continue;
+            m_produced.insert(path, readAll(base + path));
             if (m_scratch) {
                 record(path, m_real->plan(path, readAll(base + path)));
                 continue;

@@ -62,6 +62,9 @@ public:
     void commit(const QStringList &keep = QStringList());
 
     QList<fileOutcome> outcomes() const;
+    // The bytes the template produced for each path it offered or wrote
+    // itself (a real run), whatever became of them: what a record keeps.
+    QMap<QString, QByteArray> produced() const { return m_produced; }
     QStringList notes() const { return m_notes; }
 
     // The sink that the host entry points reach (hostentrypoints.h), while
@@ -93,6 +96,7 @@ private:
     Mode m_mode;
     QMap<QString, fileOutcome> m_outcomes;
     QMap<QString, heldFile> m_held;
+    QMap<QString, QByteArray> m_produced;
     QSet<QString> m_createdHere;
     QStringList m_notes;
 };

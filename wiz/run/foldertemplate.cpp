@@ -1,6 +1,7 @@
 #include "foldertemplate.h"
 
 #include "filesink.h"
+#include "guidsource.h"
 #include "sourcedate.h"
 #include "templatefolder.h"
 
@@ -34,11 +35,6 @@ QStringList unreachable(const renderResult &result, const wizRequest &request)
 }
 
 } // namespace
-
-bool folderTemplate::fixedGuids()
-{
-    return qEnvironmentVariable("WIZ_FIXED_GUIDS") == QLatin1String("1");
-}
 
 QString folderTemplate::unusable(const QString &folder, const QString &mistakes)
 {
@@ -84,13 +80,12 @@ templateStep::failure folderTemplate::render(
             folder.manifest(), request.params.mid(1), &values, &problem))
         return failed(problem);
 
-    int guids = 0;
-    const auto numbered = [&guids] {
-        return QStringLiteral("00000000-0000-4000-8000-%1").arg(++guids, 12, 10, QLatin1Char('0'));
-    };
-    const renderResult result = fixedGuids()
-        ? folder.render(request.project, values, date, numbered)
-        : folder.render(request.project, values, date);
+    // The run's GUIDs, recorded or numbered as it says; a source of its own
+    // where nothing runs this step through a run.
+    guidSource own;
+    guidSource *guids = guidSource::active() ? guidSource::active() : &own;
+    const renderResult result
+        = folder.render(request.project, values, date, [guids] { return guids->next(); });
     if (!result.errors.isEmpty())
         return failed(result.errors.join(QLatin1Char('\n')));
     const QStringList tooDeep = unreachable(result, request);
@@ -120,5 +115,12 @@ templateStep::failure folderTemplate::render(
     }
     if (*offered >= 0)
         m_message = folder.manifest().message;
+    m_recorded.folder = true;
+    m_recorded.version = folder.manifest().version;
+    for (const templateOption &option : folder.manifest().options) {
+        const placeholders::Value value = values.value(option.name.toLower());
+        m_recorded.options.insert(option.name,
+            option.kind == templateOption::YesNo ? QJsonValue(value.on) : QJsonValue(value.text));
+    }
     return {};
 }

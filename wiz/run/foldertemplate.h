@@ -21,12 +21,8 @@ public:
     }
     failure produce(const QString &location, const wizRequest &request) override;
     QString message() const override { return m_message; }
+    recordFacts recorded() const override { return m_recorded; }
 
-    // With WIZ_FIXED_GUIDS=1 in the environment, %{guid.N} numbers GUIDs
-    // 00000000-0000-4000-8000-000000000001 and up in the order they are
-    // first used, so that a template's expected tree stays the same from run
-    // to run. For template tests only.
-    static bool fixedGuids();
     // The message for a folder that cannot be used, naming it and each mistake.
     static QString unusable(const QString &folder, const QString &mistakes);
 
@@ -38,6 +34,7 @@ private:
     QString m_folder;
     folderTree::Trust m_trust;
     QString m_message;
+    recordFacts m_recorded;
 };
 
 #endif

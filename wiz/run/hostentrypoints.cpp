@@ -1,9 +1,10 @@
 #include "hostentrypoints.h"
 
 #include "filesink.h"
+#include "guidsource.h"
 
 // The host's side of the bridge: the sink of the run that takes files now,
-// which the support library of a template reaches through the two entry
+// which the support library of a template reaches through the entry
 // points (exported by hostentrypoints.list).
 
 namespace {
@@ -23,6 +24,15 @@ void zelk_wizard_host_note(const QString *text)
 {
     if (current && text)
         current->note(*text);
+}
+
+int zelk_wizard_host_guid(QString *guid)
+{
+    guidSource *source = guidSource::active();
+    if (!source || !guid)
+        return 0;
+    *guid = source->next();
+    return 1;
 }
 
 fileSink::activation::activation(fileSink *sink)

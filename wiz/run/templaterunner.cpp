@@ -2,10 +2,14 @@
 
 #include "filesink.h"
 #include "foldersnapshot.h"
+#include "guidsource.h"
 #include "interruptguard.h"
 #include "namerule.h"
 #include "preparation.h"
+#include "projectrecord.h"
 #include "projectwriter.h"
+#include "rerunundo.h"
+#include "runrecorder.h"
 #include "runreport.h"
 #include "runuser.h"
 #include "scratchspace.h"
@@ -95,6 +99,14 @@ int templateRunner::runRequest(const wizRequest &request, templateStep &step,
             QCoreApplication::translate("templateRunner", "Oh Dear"), runUser::Information);
         return 1;
     }
+    m_libraryVersion = about.value(QStringLiteral("version")).toString();
+    // Generating a recorded project again keeps its identity.
+    projectRecord record;
+    if (runRecorder::existing(request.location, request.project, &record)
+        && record.title == request.key) {
+        replayGuids(record.guids);
+        m_record = std::make_unique<projectRecord>(record);
+    }
     const QString refusal = nameRule::refusal(about, request.project);
     if (!refusal.isEmpty())
         return failRun(refusal);
@@ -136,14 +148,28 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
         scratchWriter->makeFolder(request.project);
     }
 
+    // Edits that this run replaces can be brought back (wiz --undo).
+    std::unique_ptr<rerunUndo> edits;
+    if (m_record && !request.dryRun && !m_user.answers()
+        && request.existing == wizRequest::Replace) {
+        edits = std::make_unique<rerunUndo>(request.location, request.project, *m_record);
+        if (!edits->save(*m_writer))
+            return failRun(QCoreApplication::translate("templateRunner",
+                "nothing was written: your edits in %1 cannot be kept for wiz --undo")
+                               .arg(commandLine::projectFolder(request.location, request.project)));
+    }
+
     fileSink sink(
         location, m_writer.get(), sinkMode(m_user, request.existing), scratchWriter.get());
     const folderSnapshot::tree before = folderSnapshot::take(location, request.project);
     templateStep::failure failure;
+    guidSource guids(m_recordedGuids);
     {
         const fileSink::activation active(&sink);
+        const guidSource::activation givingGuids(&guids);
         failure = step.produce(location, request);
     }
+    m_usedGuids = guids.handedOut();
     QStringList created, changed;
     folderSnapshot::compare(
         before, folderSnapshot::take(location, request.project), &created, &changed);
@@ -169,11 +195,29 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
     if (m_user.answers() && !replacements.isEmpty())
         keep = m_user.reviewReplacements(replacements);
     sink.commit(keep);
+    if (edits) {
+        const QStringList replaced = edits->finish(*m_writer);
+        if (!replaced.isEmpty())
+            m_user.tell(QCoreApplication::translate("templateRunner",
+                            "your edits of %1 were replaced; wiz --undo %2 brings them back")
+                            .arg(replaced.join(QStringLiteral(", ")),
+                                commandLine::projectFolder(request.location, request.project)),
+                QString(), runUser::Warning);
+    }
+    QStringList failed = failures(sink.outcomes(), request.location);
+    if (!request.dryRun && !request.noRecord && failed.size() < sink.outcomes().size()) {
+        QString note;
+        failed += runRecorder::write(*m_writer, request.location, request.project,
+            runRecorder::make(request.key, step.recorded(), m_libraryVersion, request, m_usedGuids,
+                runRecorder::today(), sink.produced()),
+            &note);
+        if (!note.isEmpty())
+            m_user.tell(note, QString(), runUser::Information);
+    }
     m_writer->removeEmptyFolders();
 
     const QList<fileOutcome> outcomes = sink.outcomes();
     int status = 0;
-    const QStringList failed = failures(outcomes, request.location);
     if (!failed.isEmpty()) {
         status = 3;
         // A dry run's report says it already.

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class projectRecord;
 class projectWriter;
 class runUser;
 class templateStep;
@@ -42,11 +43,21 @@ public:
     int runRequest(const wizRequest &request, templateStep &step,
         const QStringList *titles = nullptr, const QJsonObject &about = QJsonObject());
 
+    // The GUIDs a later run() hands out first, in order: a recorded project's.
+    void replayGuids(const QStringList &recorded) { m_recordedGuids = recorded; }
+    // The GUIDs the last run() handed out, in order.
+    QStringList usedGuids() const { return m_usedGuids; }
+
 private:
     int failRun(const QString &message);
 
     runUser &m_user;
     std::unique_ptr<projectWriter> m_writer;
+    QString m_libraryVersion;
+    QStringList m_recordedGuids;
+    // The record of the project this run makes again, if it has one of this template.
+    std::unique_ptr<projectRecord> m_record;
+    QStringList m_usedGuids;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "runuser.h"
 
+#include <QJsonObject>
 #include <QString>
 
 // The step of a run that makes the project's files. It hands each file to
@@ -32,6 +33,17 @@ public:
     virtual failure produce(const QString &location, const wizRequest &request) = 0;
     // What the user is told after a run that wrote every file; empty: nothing.
     virtual QString message() const { return QString(); }
+
+    // What a project's record keeps of the template besides its title: a
+    // template folder's version and every option's final value. Asked after
+    // produce(); a library's version comes from its self-description.
+    struct recordFacts
+    {
+        bool folder = false;
+        QString version;
+        QJsonObject options;
+    };
+    virtual recordFacts recorded() const { return recordFacts(); }
 };
 
 #endif

@@ -1,0 +1,451 @@
+#include "wiztest.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+// wiz --update and wiz --undo through the real program, on a template folder
+// that the test writes in one version and then in the next.
+using Tree = QMap<QString, QByteArray>;
+Q_DECLARE_METATYPE(Tree)
+
+class tst_updaterun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void update_data();
+    void update();
+    void dryRunPredicts();
+    void undoRestores();
+    void refused_data();
+    void refused();
+    void guidsAndDateStay();
+    void upToDateTouchesNothing();
+    void gitIndexUntouched();
+    void rerunReplacesAndUndoBringsBack();
+    void rerunMerges();
+
+private:
+    struct Run
+    {
+        int status = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    Run wiz(const QStringList &arguments, const QString &epoch = QString()) const;
+    void writeTemplate(const QString &version, const Tree &files);
+    Run generate(const Tree &files, const QStringList &more = {});
+    QString project() const { return m_root->path() + "/out/p"; }
+    Tree tree(bool withRecord = true) const;
+
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+namespace {
+
+const QByteArray png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+// A file that is not there.
+const QByteArray absent("<absent>");
+
+QByteArray crLf(QByteArray lf)
+{
+    return lf.replace("\n", "\r\n");
+}
+
+} // namespace
+
+void tst_updaterun::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(m_root->path()).mkpath("plugins/upd/files"));
+    QVERIFY(QDir(m_root->path()).mkpath("out"));
+    QVERIFY(QDir(m_root->path()).mkpath("work"));
+}
+
+tst_updaterun::Run tst_updaterun::wiz(const QStringList &arguments, const QString &epoch) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WIZ_PLUGIN_PATH", m_root->path() + "/plugins");
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!epoch.isEmpty())
+        environment.insert("SOURCE_DATE_EPOCH", epoch);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_root->path() + "/work");
+    process.start(WIZ_BUILD_DIR "/wiz", arguments);
+    Run run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+void tst_updaterun::writeTemplate(const QString &version, const Tree &files)
+{
+    // Files below docs/ are written when the yes-no option "docs" is on; those
+    // below raw/ are Windows-1252, those below bom/ UTF-8 with the mark.
+    const QString folder = m_root->path() + "/plugins/upd";
+    QDir(folder + "/files").removeRecursively();
+    QByteArray rules;
+    for (const char *rule : { R"({"match": "docs/**", "when": "docs"})",
+             R"({"match": "raw/**", "encoding": "windows-1252"})",
+             R"({"match": "bom/**", "encoding": "utf-8-bom"})" }) {
+        const QByteArray prefix = QByteArray(rule).mid(11, 4);
+        bool used = false;
+        for (const QString &path : files.keys())
+            used = used || path.startsWith(prefix);
+        if (used)
+            rules += QByteArray(rules.isEmpty() ? "" : ", ") + rule;
+    }
+    const QByteArray manifest = "{\"title\": \"Update Sample\", \"version\": \"" + version.toUtf8()
+        + R"(", "options": [{"name": "docs", "kind": "yes-no", "default": true}], "files": [)"
+        + rules + "]}\n";
+    wiztest::writeAll(folder + "/template.json", manifest);
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QDir().mkpath(QFileInfo(folder + "/files/" + it.key()).absolutePath());
+        wiztest::writeAll(folder + "/files/" + it.key(), it.value());
+    }
+}
+
+tst_updaterun::Run tst_updaterun::generate(const Tree &files, const QStringList &more)
+{
+    writeTemplate("1.0", files);
+    return wiz(
+        QStringList { "/path=" + m_root->path() + "/out", "/project=p", "/key=Update Sample" }
+        + more);
+}
+
+Tree tst_updaterun::tree(bool withRecord) const
+{
+    Tree files;
+    for (const QString &name : wiztest::tree(project(), withRecord))
+        files.insert(name, wiztest::readAll(project() + '/' + name));
+    return files;
+}
+
+void tst_updaterun::update_data()
+{
+    // edits: what the user did after the first run (absent: deleted);
+    // expected: files afterwards (absent: gone), the rest as the user left them.
+    QTest::addColumn<Tree>("first");
+    QTest::addColumn<Tree>("edits");
+    QTest::addColumn<Tree>("second");
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<Tree>("expected");
+
+    const QByteArray a = crLf("one\ntwo\nthree\nfour\nfive\n");
+    const QByteArray yours = crLf("one\nTWO\nthree\nfour\nfive\n");
+    const QByteArray theirs = crLf("one\ntwo\nthree\nfour\nFIVE\nsix\n");
+    const QByteArray clash = crLf("one\n2\nthree\nfour\nfive\n");
+    const Tree base { { "a.txt", a }, { "docs/guide.md", "guide\n" } };
+
+    QTest::newRow("disjoint edits merge, a new file is created")
+        << base << Tree { { "a.txt", yours } }
+        << Tree { { "a.txt", theirs }, { "docs/guide.md", "guide\n" }, { "src/new.c", "int x;\n" } }
+        << QStringList() << 0
+        << QByteArray("merge p/a.txt\nunchanged p/docs/guide.md\ncreate p/src/new.c\n")
+        << Tree { { "a.txt", crLf("one\nTWO\nthree\nfour\nFIVE\nsix\n") },
+               { "src/new.c", "int x;\n" } };
+    QTest::newRow("same line on both sides: markers in CR LF")
+        << base << Tree { { "a.txt", yours } }
+        << Tree { { "a.txt", clash }, { "docs/guide.md", "guide\n" } } << QStringList() << 4
+        << QByteArray("conflict p/a.txt\nunchanged p/docs/guide.md\n")
+        << Tree { { "a.txt",
+               crLf("one\n<<<<<<< yours\nTWO\n||||||| base 1.0\ntwo\n=======\n2\n>>>>>>> template "
+                    "1.1\n"
+                    "three\nfour\nfive\n") } };
+    QTest::newRow("same line, --conflict=template")
+        << base << Tree { { "a.txt", yours } }
+        << Tree { { "a.txt", clash }, { "docs/guide.md", "guide\n" } }
+        << QStringList { "--conflict=template" } << 0
+        << QByteArray("merge p/a.txt\nunchanged p/docs/guide.md\n") << Tree { { "a.txt", clash } };
+    QTest::newRow("user's LF to CR LF merges cleanly")
+        << Tree { { "a.txt", "one\ntwo\nthree\nfour\nfive\n" } } << Tree { { "a.txt", yours } }
+        << Tree { { "a.txt", "one\ntwo\nthree\nfour\nFIVE\nsix\n" } } << QStringList() << 0
+        << QByteArray("merge p/a.txt\n")
+        << Tree { { "a.txt", crLf("one\nTWO\nthree\nfour\nFIVE\nsix\n") } };
+    QTest::newRow("windows-1252 bytes survive")
+        << Tree { { "raw/w.txt", "caf\xE9\r\n\x80\r\nend\r\n" } }
+        << Tree { { "raw/w.txt", "caf\xE9!\r\n\x80\r\nend\r\n" } }
+        << Tree { { "raw/w.txt", "caf\xE9\r\n\x80\r\nend\r\n\x93q\x94\r\n" } } << QStringList() << 0
+        << QByteArray("merge p/raw/w.txt\n")
+        << Tree { { "raw/w.txt", "caf\xE9!\r\n\x80\r\nend\r\n\x93q\x94\r\n" } };
+    QTest::newRow("the byte-order mark survives")
+        << Tree { { "bom/b.txt",
+               "\xEF\xBB\xBF"
+               "one\r\ntwo\r\n" } }
+        << Tree { { "bom/b.txt",
+               "\xEF\xBB\xBF"
+               "ONE\r\ntwo\r\n" } }
+        << Tree { { "bom/b.txt",
+               "\xEF\xBB\xBF"
+               "one\r\ntwo\r\nthree\r\n" } }
+        << QStringList() << 0 << QByteArray("merge p/bom/b.txt\n")
+        << Tree { { "bom/b.txt",
+               "\xEF\xBB\xBF"
+               "ONE\r\ntwo\r\nthree\r\n" } };
+    QTest::newRow("untouched picture is replaced")
+        << Tree { { "logo.png", png } } << Tree() << Tree { { "logo.png", png + "2" } }
+        << QStringList() << 0 << QByteArray("replace p/logo.png\n")
+        << Tree { { "logo.png", png + "2" } };
+    QTest::newRow("picture changed on both sides: yours stays, the template's beside the record")
+        << Tree { { "logo.png", png } } << Tree { { "logo.png", png + "1" } }
+        << Tree { { "logo.png", png + "2" } } << QStringList() << 4
+        << QByteArray("conflict p/logo.png\n")
+        << Tree { { "logo.png", png + "1" }, { ".wiz/update/logo.png", png + "2" } };
+    QTest::newRow("deleted by the user stays deleted")
+        << base << Tree { { "a.txt", absent } }
+        << Tree { { "a.txt", theirs }, { "docs/guide.md", "guide\n" } } << QStringList() << 0
+        << QByteArray("skip-deleted p/a.txt\nunchanged p/docs/guide.md\n")
+        << Tree { { "a.txt", absent } };
+    QTest::newRow("--restore-deleted brings it back")
+        << base << Tree { { "a.txt", absent } }
+        << Tree { { "a.txt", theirs }, { "docs/guide.md", "guide\n" } }
+        << QStringList { "--restore-deleted" } << 0
+        << QByteArray("create p/a.txt\nunchanged p/docs/guide.md\n")
+        << Tree { { "a.txt", theirs } };
+    QTest::newRow("dropped by the template: untouched removed, edited kept")
+        << Tree { { "a.txt", a }, { "b.txt", "b\n" }, { "docs/guide.md", "guide\n" } }
+        << Tree { { "b.txt", "mine\n" } } << Tree { { "docs/guide.md", "guide\n" } }
+        << QStringList() << 0
+        << QByteArray("remove p/a.txt\nkept p/b.txt\nunchanged p/docs/guide.md\n")
+        << Tree { { "a.txt", absent }, { "b.txt", "mine\n" } };
+    QTest::newRow("a yes-no option turned off removes its files")
+        << base << Tree() << base << QStringList { "/docs=false" } << 0
+        << QByteArray("unchanged p/a.txt\nremove p/docs/guide.md\n")
+        << Tree { { "docs/guide.md", absent } };
+    QTest::newRow("added on both sides: a conflict that keeps all of yours")
+        << base << Tree { { "n.txt", "mine\n" } }
+        << Tree { { "a.txt", a }, { "docs/guide.md", "guide\n" }, { "n.txt", "theirs\n" } }
+        << QStringList() << 4
+        << QByteArray("unchanged p/a.txt\nunchanged p/docs/guide.md\nconflict p/n.txt\n")
+        << Tree { { "n.txt",
+               "<<<<<<< yours\nmine\n||||||| base 1.0\n=======\ntheirs\n>>>>>>> template 1.1\n" } };
+}
+
+void tst_updaterun::update()
+{
+    QFETCH(Tree, first);
+    QFETCH(Tree, edits);
+    QFETCH(Tree, second);
+    QFETCH(QStringList, flags);
+    QFETCH(int, status);
+    QFETCH(QByteArray, report);
+    QFETCH(Tree, expected);
+
+    const Run made = generate(first);
+    QVERIFY2(made.status == 0, made.err.constData());
+    QVERIFY(QFileInfo::exists(project() + "/.wiz/project.json"));
+    for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
+        if (it.value() == absent)
+            QVERIFY(QFile::remove(project() + '/' + it.key()));
+        else
+            wiztest::writeAll(project() + '/' + it.key(), it.value());
+    }
+    Tree after = tree(false);
+    writeTemplate("1.1", second);
+
+    const Run run = wiz(QStringList { "--update", project(), "-v" } + flags);
+    QVERIFY2(run.status == status, run.err.constData());
+    QCOMPARE(run.out, report);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        if (it.value() == absent)
+            after.remove(it.key());
+        else if (!it.key().startsWith(".wiz/"))
+            after.insert(it.key(), it.value());
+        else
+            QCOMPARE(wiztest::readAll(project() + '/' + it.key()), it.value());
+    }
+    QCOMPARE(tree(false), after);
+    const QJsonObject record
+        = QJsonDocument::fromJson(wiztest::readAll(project() + "/.wiz/project.json")).object();
+    QCOMPARE(record.value("template").toObject().value("version").toString(), QString("1.1"));
+}
+
+void tst_updaterun::dryRunPredicts()
+{
+    const Tree first { { "a.txt", "one\ntwo\n" }, { "b.txt", "b\n" }, { "logo.png", png } };
+    QCOMPARE(generate(first).status, 0);
+    wiztest::writeAll(project() + "/a.txt", "ONE\ntwo\n");
+    wiztest::writeAll(project() + "/logo.png", png + "1");
+    writeTemplate(
+        "1.1", { { "a.txt", "one\ntwo\nthree\n" }, { "logo.png", png + "2" }, { "c.txt", "c\n" } });
+    const Tree before = tree();
+    const Run dry = wiz({ "--update", project(), "--dry-run" });
+    QCOMPARE(tree(), before);
+    const Run real = wiz({ "--update", project(), "-v" });
+    QCOMPARE(dry.status, 4);
+    QCOMPARE(real.status, dry.status);
+    QCOMPARE(real.out, dry.out);
+    QCOMPARE(real.out,
+        QByteArray("merge p/a.txt\nremove p/b.txt\ncreate p/c.txt\nconflict p/logo.png\n"));
+}
+
+void tst_updaterun::undoRestores()
+{
+    const Tree first { { "a.txt", "one\ntwo\n" }, { "b.txt", "b\n" } };
+    QCOMPARE(generate(first).status, 0);
+    wiztest::writeAll(project() + "/a.txt", "one\nTWO\n");
+    const Tree before = tree();
+    writeTemplate("1.1", { { "a.txt", "one\n2\n" }, { "sub/c.txt", "c\n" } });
+    QCOMPARE(wiz({ "--update", project() }).status, 4);
+    // Refused while the markers are there.
+    const Run again = wiz({ "--update", project() });
+    QCOMPARE(again.status, 1);
+    QVERIFY2(again.err.contains("a.txt still holds the conflict markers"), again.err.constData());
+
+    // An edit since the update stops the undo, which changes nothing.
+    wiztest::writeAll(project() + "/sub/c.txt", "edited\n");
+    const Tree edited = tree();
+    const Run refused = wiz({ "--undo", project() });
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(
+        refused.err.contains("sub/c.txt was changed since the update"), refused.err.constData());
+    QCOMPARE(tree(), edited);
+
+    QCOMPARE(wiz({ "--undo", project(), "--force" }).status, 0);
+    QCOMPARE(tree(), before);
+    const Run second = wiz({ "--undo", project() });
+    QCOMPARE(second.status, 1);
+    QVERIFY2(second.err.contains("nothing to undo"), second.err.constData());
+}
+
+void tst_updaterun::refused_data()
+{
+    QTest::addColumn<QString>("spoil");
+    QTest::addColumn<QByteArray>("cause");
+    QTest::newRow("tampered base") << "tamper" << QByteArray("does not match its hash");
+    QTest::newRow("no record") << "no record" << QByteArray("holds no record");
+    QTest::newRow("older template") << "older" << QByteArray("is version 0.9, older than 1.0");
+    QTest::newRow("path with ..") << "dotdot" << QByteArray("not below the project folder");
+    QTest::newRow("unknown template") << "title" << QByteArray("no template is titled \"Gone\"");
+}
+
+void tst_updaterun::refused()
+{
+    QFETCH(QString, spoil);
+    QFETCH(QByteArray, cause);
+    QCOMPARE(generate({ { "a.txt", "a\n" } }).status, 0);
+    writeTemplate(spoil == "older" ? "0.9" : "1.1", { { "a.txt", "A\n" } });
+    const QString json = project() + "/.wiz/project.json";
+    if (spoil == "tamper")
+        wiztest::writeAll(project() + "/.wiz/base/"
+                + QDir(project() + "/.wiz/base").entryList(QDir::Files).first(),
+            "x\n");
+    else if (spoil == "no record")
+        QVERIFY(QDir(project() + "/.wiz").removeRecursively());
+    else if (spoil == "dotdot")
+        wiztest::writeAll(json, wiztest::readAll(json).replace("\"a.txt\"", "\"../a.txt\""));
+    else if (spoil == "title")
+        wiztest::writeAll(json, wiztest::readAll(json).replace("\"Update Sample\"", "\"Gone\""));
+    const Tree before = tree();
+    const Run run = wiz({ "--update", project() });
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(cause), run.err.constData());
+    QCOMPARE(run.err.count("wiz: "), 1);
+    QCOMPARE(tree(), before);
+}
+
+void tst_updaterun::guidsAndDateStay()
+{
+    const Tree first { { "id.txt", "%{guid.1} %{guid.2} %{date}\n" }, { "a.txt", "a\n" } };
+    writeTemplate("1.0", first);
+    QCOMPARE(
+        wiz({ "/path=" + m_root->path() + "/out", "/project=p", "/key=Update Sample" }, "946684800")
+            .status,
+        0);
+    const QByteArray id = wiztest::readAll(project() + "/id.txt");
+    QVERIFY(id.endsWith(" 2000-01-01\n"));
+    writeTemplate("1.1", { { "id.txt", "%{guid.1} %{guid.2} %{date}\n" }, { "a.txt", "A\n" } });
+    // A year later.
+    const Run run = wiz({ "--update", project(), "-v" }, "978307200");
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QByteArray("replace p/a.txt\nunchanged p/id.txt\n"));
+    QCOMPARE(wiztest::readAll(project() + "/id.txt"), id);
+    // Generating again keeps them too.
+    QCOMPARE(wiz({ "/path=" + m_root->path() + "/out", "/project=p", "/key=Update Sample", "-v" },
+                 "946684800")
+                 .out,
+        QByteArray("unchanged p/a.txt\nunchanged p/id.txt\n"));
+}
+
+void tst_updaterun::upToDateTouchesNothing()
+{
+    QCOMPARE(generate({ { "a.txt", "a\n" }, { "b.txt", "b\n" } }).status, 0);
+    wiztest::writeAll(project() + "/b.txt", "mine\n");
+    QMap<QString, QDateTime> times;
+    for (const QString &name : wiztest::tree(project(), true))
+        times.insert(name, QFileInfo(project() + '/' + name).lastModified());
+    QTest::qSleep(20);
+    const Run run = wiz({ "--update", project(), "-v" });
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QByteArray("unchanged p/a.txt\nkept p/b.txt\n"));
+    for (auto it = times.cbegin(); it != times.cend(); ++it)
+        QCOMPARE(QFileInfo(project() + '/' + it.key()).lastModified(), it.value());
+}
+
+void tst_updaterun::gitIndexUntouched()
+{
+    // A dirty work tree is fine, and the update writes nothing to its index.
+    QCOMPARE(generate({ { "a.txt", "one\ntwo\n" } }).status, 0);
+    const auto git = [this](const QStringList &arguments) {
+        QProcess process;
+        process.setWorkingDirectory(project());
+        process.start(
+            "git", QStringList { "-c", "user.name=t", "-c", "user.email=t@e" } + arguments);
+        return process.waitForFinished(30000) && process.exitCode() == 0;
+    };
+    QVERIFY(git({ "init", "-q" }));
+    QVERIFY(git({ "add", "-A" }));
+    QVERIFY(git({ "commit", "-q", "-m", "made" }));
+    wiztest::writeAll(project() + "/a.txt", "ONE\ntwo\n");
+    const QByteArray index = wiztest::readAll(project() + "/.git/index");
+    writeTemplate("1.1", { { "a.txt", "one\ntwo\nthree\n" } });
+    QCOMPARE(wiz({ "--update", project() }).status, 0);
+    QCOMPARE(wiztest::readAll(project() + "/a.txt"), QByteArray("ONE\ntwo\nthree\n"));
+    QCOMPARE(wiztest::readAll(project() + "/.git/index"), index);
+}
+
+void tst_updaterun::rerunReplacesAndUndoBringsBack()
+{
+    QCOMPARE(generate({ { "a.txt", "one\n" }, { "b.txt", "b\n" } }).status, 0);
+    wiztest::writeAll(project() + "/a.txt", "my own\n");
+    const Tree edited = tree();
+    const Run again = generate({ { "a.txt", "one\n" }, { "b.txt", "b\n" } });
+    QCOMPARE(again.status, 0);
+    QCOMPARE(wiztest::readAll(project() + "/a.txt"), QByteArray("one\n"));
+    QVERIFY2(again.err.contains("wiz: your edits of a.txt were replaced; wiz --undo "
+                 + project().toUtf8() + " brings them back\n"),
+        again.err.constData());
+    QCOMPARE(wiz({ "--undo", project() }).status, 0);
+    QCOMPARE(tree(), edited);
+}
+
+void tst_updaterun::rerunMerges()
+{
+    // --existing=merge: generating again is an update, with the options given.
+    QCOMPARE(generate({ { "a.txt", "one\ntwo\n" }, { "docs/d.md", "d\n" } }).status, 0);
+    wiztest::writeAll(project() + "/a.txt", "ONE\ntwo\n");
+    writeTemplate("1.1", { { "a.txt", "one\ntwo\nthree\n" }, { "docs/d.md", "d\n" } });
+    const Run run = wiz({ "/path=" + m_root->path() + "/out", "/project=p", "/key=Update Sample",
+        "--existing=merge", "/docs=no", "-v" });
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QByteArray("merge p/a.txt\nremove p/docs/d.md\n"));
+    QCOMPARE(wiztest::readAll(project() + "/a.txt"), QByteArray("ONE\ntwo\nthree\n"));
+}
+
+WIZ_TEST_MAIN(tst_updaterun)
+#include "tst_updaterun.moc"

@@ -1,0 +1,84 @@
+#include "projectupdate.h"
+
+#include "plugincatalog.h"
+#include "projectrecord.h"
+#include "templatesteps.h"
+#include "updaterun.h"
+#include "versioncompare.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &folder, const QString &message)
+{
+    std::fprintf(stderr, "wiz: %s\n",
+        qPrintable(QCoreApplication::translate("projectUpdate", "cannot update %1: %2")
+                       .arg(QDir::toNativeSeparators(folder), message)));
+    return 1;
+}
+
+QString folderOf(const QString &given)
+{
+    return QDir::cleanPath(QFileInfo(given).absoluteFilePath());
+}
+
+} // namespace
+
+int projectUpdate::update(const wizRequest &request)
+{
+    const QString folder = folderOf(request.update);
+    projectRecord record;
+    QString error;
+    if (!projectRecord::read(folder, &record, &error))
+        return fail(folder, error);
+    const QMap<QString, pluginEntry> entries
+        = pluginCatalog::byTitle(pluginCatalog::scan(pluginCatalog::WithoutIcons));
+    if (!entries.contains(record.title))
+        return fail(folder,
+            QCoreApplication::translate(
+                "projectUpdate", "no template is titled \"%1\", which made it; see wiz --list")
+                .arg(record.title));
+    const pluginEntry entry = entries.value(record.title);
+    const QString version = entry.about.value(QStringLiteral("version")).toString();
+    if (!record.version.isEmpty() && compareVersions(version, record.version) < 0)
+        return fail(folder,
+            QCoreApplication::translate(
+                "projectUpdate", "the template \"%1\" is version %2, older than %3, which made it")
+                .arg(record.title, version.isEmpty() ? QStringLiteral("?") : version,
+                    record.version));
+    // An option the template no longer has is no longer asked.
+    if (record.kind == QLatin1String("folder")) {
+        QStringList known;
+        for (const QJsonValue &option : entry.about.value(QStringLiteral("options")).toArray())
+            known << option.toObject().value(QStringLiteral("name")).toString().toLower();
+        const QStringList recorded = record.options.keys();
+        for (const QString &name : recorded) {
+            if (!known.contains(name.toLower()))
+                record.options.remove(name);
+        }
+    }
+    return updateRun::run(folder, record, *templateSteps::forEntry(entry), version, request);
+}
+
+bool projectUpdate::recordedBy(wizRequest &request)
+{
+    const QString folder = commandLine::projectFolder(request.location, request.project);
+    projectRecord record;
+    QString error;
+    if (request.project.isEmpty() || !projectRecord::read(folder, &record, &error)
+        || record.title != request.key)
+        return false;
+    request.update = folder;
+    return true;
+}
+
+int projectUpdate::undo(const wizRequest &request)
+{
+    return updateRun::undo(folderOf(request.undo), request);
+}

@@ -1,0 +1,307 @@
+#include "projectrecord.h"
+
+#include "textmerge.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("projectRecord", text);
+}
+
+bool isHash(const QString &text)
+{
+    if (text.size() != 64)
+        return false;
+    for (const QChar c : text) {
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
+            return false;
+    }
+    return true;
+}
+
+// One descriptor, closed on every way out.
+struct descriptor
+{
+    int fd = -1;
+    ~descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// The whole of a regular file below the folder dirFd, not through a link.
+bool readBelow(int dirFd, const char *name, qint64 limit, QByteArray *bytes, QString *reason)
+{
+    descriptor file;
+    file.fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    struct stat status;
+    if (file.fd < 0 || ::fstat(file.fd, &status) != 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        *reason = tr("it is not a regular file");
+        return false;
+    }
+    if (status.st_size > limit) {
+        *reason = tr("it is too large");
+        return false;
+    }
+    bytes->resize(qsizetype(status.st_size));
+    qint64 done = 0;
+    while (done < status.st_size) {
+        const ssize_t got = ::read(file.fd, bytes->data() + done, size_t(status.st_size - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            *reason = got < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                              : tr("it shrank while read");
+            return false;
+        }
+        done += got;
+    }
+    return true;
+}
+
+int openFolder(int dirFd, const char *name)
+{
+    return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+} // namespace
+
+QByteArray projectRecord::hash(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+bool projectRecord::isSafePath(const QString &path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)) || path.startsWith(QLatin1Char('/'))
+        || path.contains(QLatin1Char('\\')))
+        return false;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    }
+    return parts.first() != folderName();
+}
+
+void projectRecord::addFile(const QString &path, const QByteArray &bytes, const QString &source)
+{
+    recordedFile entry;
+    entry.path = path;
+    entry.sha256 = hash(bytes);
+    entry.binary = textMerge::isBinary(bytes);
+    entry.source = source;
+    for (recordedFile &file : files) {
+        if (file.path == path) {
+            file = entry;
+            entry.path.clear();
+        }
+    }
+    if (!entry.path.isEmpty())
+        files << entry;
+    if (!entry.binary)
+        m_bases.insert(entry.sha256, bytes);
+}
+
+const recordedFile *projectRecord::file(const QString &path) const
+{
+    for (const recordedFile &file : files) {
+        if (file.path == path)
+            return &file;
+    }
+    return nullptr;
+}
+
+QByteArray projectRecord::base(const QString &path) const
+{
+    const recordedFile *entry = file(path);
+    return entry ? m_bases.value(entry->sha256) : QByteArray();
+}
+
+QByteArray projectRecord::toJson() const
+{
+    QJsonObject templ { { QStringLiteral("title"), title }, { QStringLiteral("kind"), kind } };
+    if (!version.isEmpty())
+        templ.insert(QStringLiteral("version"), version);
+    QJsonObject root { { QStringLiteral("format"), formatVersion },
+        { QStringLiteral("template"), templ }, { QStringLiteral("project"), project },
+        { QStringLiteral("guids"), QJsonArray::fromStringList(guids) },
+        { QStringLiteral("date"), date } };
+    if (kind == QLatin1String("folder"))
+        root.insert(QStringLiteral("options"), options);
+    else
+        root.insert(QStringLiteral("parameters"), QJsonArray::fromStringList(parameters));
+    QJsonArray list;
+    for (const recordedFile &file : files) {
+        QJsonObject entry { { QStringLiteral("path"), file.path },
+            { QStringLiteral("sha256"), QString::fromLatin1(file.sha256) },
+            { QStringLiteral("binary"), file.binary } };
+        if (!file.source.isEmpty())
+            entry.insert(QStringLiteral("source"), file.source);
+        if (file.conflicted)
+            entry.insert(QStringLiteral("conflicted"), true);
+        list << entry;
+    }
+    root.insert(QStringLiteral("files"), list);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QList<QPair<QString, QByteArray>> projectRecord::toFiles() const
+{
+    const QString folder = folderName() + QLatin1Char('/');
+    QList<QPair<QString, QByteArray>> out { { folder + QStringLiteral("project.json"), toJson() },
+        { folder + QStringLiteral(".gitattributes"), QByteArrayLiteral("* -text\n") } };
+    QSet<QByteArray> written;
+    for (const recordedFile &file : files) {
+        if (file.binary || written.contains(file.sha256))
+            continue;
+        written.insert(file.sha256);
+        out << qMakePair(folder + QStringLiteral("base/") + QString::fromLatin1(file.sha256),
+            m_bases.value(file.sha256));
+    }
+    return out;
+}
+
+bool projectRecord::parse(const QByteArray &json,
+    const std::function<bool(const QByteArray &, QByteArray *)> &blob, projectRecord *record,
+    QString *error)
+{
+    QJsonParseError problem;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &problem);
+    if (!document.isObject()) {
+        *error = tr("the record is not valid JSON: %1").arg(problem.errorString());
+        return false;
+    }
+    const QJsonObject root = document.object();
+    const int format = root.value(QStringLiteral("format")).toInt(-1);
+    if (format != formatVersion) {
+        *error = tr("the record has format %1, this wizard reads format %2")
+                     .arg(root.value(QStringLiteral("format")).toVariant().toString())
+                     .arg(formatVersion);
+        return false;
+    }
+    projectRecord out;
+    const QJsonObject templ = root.value(QStringLiteral("template")).toObject();
+    out.title = templ.value(QStringLiteral("title")).toString();
+    out.kind = templ.value(QStringLiteral("kind")).toString();
+    out.version = templ.value(QStringLiteral("version")).toString();
+    out.project = root.value(QStringLiteral("project")).toString();
+    out.date = root.value(QStringLiteral("date")).toString();
+    out.options = root.value(QStringLiteral("options")).toObject();
+    for (const QJsonValue &value : root.value(QStringLiteral("parameters")).toArray())
+        out.parameters << value.toString();
+    for (const QJsonValue &value : root.value(QStringLiteral("guids")).toArray())
+        out.guids << value.toString();
+    if (out.title.isEmpty()) {
+        *error = tr("the record names no template");
+        return false;
+    }
+    if (out.kind != QLatin1String("library") && out.kind != QLatin1String("folder")) {
+        *error
+            = tr("the record's template kind \"%1\" is neither library nor folder").arg(out.kind);
+        return false;
+    }
+    if (out.project.isEmpty() || !isSafePath(out.project)
+        || out.project.contains(QLatin1Char('/'))) {
+        *error = tr("the record's project name \"%1\" is not one folder name").arg(out.project);
+        return false;
+    }
+    QSet<QString> seen;
+    for (const QJsonValue &value : root.value(QStringLiteral("files")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        recordedFile file;
+        file.path = entry.value(QStringLiteral("path")).toString();
+        const QString sha = entry.value(QStringLiteral("sha256")).toString();
+        file.binary = entry.value(QStringLiteral("binary")).toBool();
+        file.source = entry.value(QStringLiteral("source")).toString();
+        file.conflicted = entry.value(QStringLiteral("conflicted")).toBool();
+        if (!isSafePath(file.path)) {
+            *error = tr("the record names the file \"%1\", which is not below the project folder")
+                         .arg(file.path);
+            return false;
+        }
+        if (!file.source.isEmpty() && !isSafePath(file.source)) {
+            *error
+                = tr("the record names the source \"%1\", which is not below the template's files")
+                      .arg(file.source);
+            return false;
+        }
+        if (seen.contains(file.path)) {
+            *error = tr("the record names the file %1 twice").arg(file.path);
+            return false;
+        }
+        seen.insert(file.path);
+        if (!isHash(sha)) {
+            *error = tr("the record's hash of %1 is no SHA-256").arg(file.path);
+            return false;
+        }
+        file.sha256 = sha.toLatin1();
+        if (!file.binary && !out.m_bases.contains(file.sha256)) {
+            QByteArray bytes;
+            if (!blob(file.sha256, &bytes)) {
+                *error = tr("the base of %1 is missing from the record").arg(file.path);
+                return false;
+            }
+            if (hash(bytes) != file.sha256) {
+                *error = tr("the base of %1 does not match its hash: the record was changed")
+                             .arg(file.path);
+                return false;
+            }
+            out.m_bases.insert(file.sha256, bytes);
+        }
+        out.files << file;
+    }
+    *record = out;
+    return true;
+}
+
+bool projectRecord::read(const QString &projectFolder, projectRecord *record, QString *error)
+{
+    const QByteArray where = QFile::encodeName(projectFolder);
+    descriptor project, folder, bases;
+    project.fd = ::open(where.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (project.fd < 0) {
+        *error = tr("%1 cannot be opened: %2")
+                     .arg(projectFolder, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    folder.fd = openFolder(project.fd, ".wiz");
+    if (folder.fd < 0) {
+        *error = tr("%1 holds no record of how it was made (.wiz)").arg(projectFolder);
+        return false;
+    }
+    QByteArray json;
+    QString reason;
+    if (!readBelow(folder.fd, "project.json", 64 << 20, &json, &reason)) {
+        *error
+            = tr("the record %1/.wiz/project.json cannot be read: %2").arg(projectFolder, reason);
+        return false;
+    }
+    bases.fd = openFolder(folder.fd, "base");
+    const auto blob = [&bases](const QByteArray &sha, QByteArray *bytes) {
+        QString ignored;
+        return bases.fd >= 0
+            && readBelow(bases.fd, sha.constData(), qint64(1) << 31, bytes, &ignored);
+    };
+    return parse(json, blob, record, error);
+}

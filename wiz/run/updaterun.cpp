@@ -1,0 +1,427 @@
+#include "updaterun.h"
+
+#include "filesink.h"
+#include "foldersnapshot.h"
+#include "guidsource.h"
+#include "interruptguard.h"
+#include "projectfiles.h"
+#include "projectwriter.h"
+#include "runrecorder.h"
+#include "runreport.h"
+#include "scratchspace.h"
+#include "templatestep.h"
+#include "textmerge.h"
+#include "updateplanner.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cstdio>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("updateRun", text);
+}
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "wiz: %s\n", qPrintable(message));
+    return 1;
+}
+
+bool isHash(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("\\A[0-9a-f]{64}\\z"));
+    return form.match(text).hasMatch();
+}
+
+const QString undoFolder = QStringLiteral(".wiz/undo");
+const QString undoList = QStringLiteral(".wiz/undo/undo.json");
+
+// The recorded answers as the template's own /NAME=VALUE parameters, before
+// those of the command line, which may change them.
+QStringList recordedParameters(const projectRecord &record, const wizRequest &request)
+{
+    QStringList params { QCoreApplication::applicationFilePath() };
+    if (record.kind == QLatin1String("folder")) {
+        for (auto it = record.options.constBegin(); it != record.options.constEnd(); ++it) {
+            const QString value = it.value().isBool()
+                ? QString::fromLatin1(it.value().toBool() ? "true" : "false")
+                : it.value().toVariant().toString();
+            params << QLatin1Char('/') + it.key() + QLatin1Char('=') + value;
+        }
+    } else {
+        params << record.parameters;
+    }
+    return params + request.params.mid(1);
+}
+
+// The template's files as it renders them now, by path below the project.
+bool render(const projectRecord &record, templateStep &step, const wizRequest &request,
+    QList<updatePlanner::Rendered> *rendered, QStringList *guids, templateStep::recordFacts *facts,
+    QString *error)
+{
+    scratchSpace scratch;
+    if (!scratch.isValid()) {
+        *error = tr("cannot make a scratch folder: %1").arg(scratch.errorString());
+        return false;
+    }
+    const QString location = scratch.location();
+    projectWriter writer(location);
+    writer.makeFolder(record.project);
+    wizRequest again;
+    again.location = location;
+    again.project = record.project;
+    again.key = record.title;
+    again.params = recordedParameters(record, request);
+    again.batch = true;
+
+    // The recorded date, for the template's dates as for the record.
+    const QByteArray savedEpoch = qgetenv("SOURCE_DATE_EPOCH");
+    const QDate date = QDate::fromString(record.date, Qt::ISODate);
+    if (date.isValid())
+        qputenv("SOURCE_DATE_EPOCH",
+            QByteArray::number(QDateTime(date, QTime(12, 0), Qt::UTC).toSecsSinceEpoch()));
+    fileSink sink(location, &writer, fileSink::WriteAll);
+    guidSource source(record.guids);
+    const folderSnapshot::tree before = folderSnapshot::take(location, record.project);
+    templateStep::failure failure;
+    {
+        const fileSink::activation active(&sink);
+        const guidSource::activation givingGuids(&source);
+        failure = step.produce(location, again);
+    }
+    if (date.isValid()) {
+        if (savedEpoch.isNull())
+            qunsetenv("SOURCE_DATE_EPOCH");
+        else
+            qputenv("SOURCE_DATE_EPOCH", savedEpoch);
+    }
+    QStringList created, changed;
+    folderSnapshot::compare(
+        before, folderSnapshot::take(location, record.project), &created, &changed);
+    sink.addUnseen(created, changed);
+    if (!failure.message.isEmpty()) {
+        *error = failure.message;
+        return false;
+    }
+    const QString below = record.project + QLatin1Char('/');
+    const QMap<QString, QByteArray> produced = sink.produced();
+    for (auto it = produced.cbegin(); it != produced.cend(); ++it) {
+        const QString path = it.key().mid(below.size());
+        if (it.key().startsWith(below) && projectRecord::isSafePath(path))
+            *rendered << updatePlanner::Rendered { path, it.value(), QString() };
+    }
+    *guids = source.handedOut();
+    *facts = step.recorded();
+    return true;
+}
+
+QJsonObject undoEntry(const QString &path, const QByteArray &before, bool existed,
+    const QByteArray &after, bool exists)
+{
+    QJsonObject entry { { QStringLiteral("path"), path } };
+    if (existed)
+        entry.insert(QStringLiteral("before"), QString::fromLatin1(projectRecord::hash(before)));
+    if (exists)
+        entry.insert(QStringLiteral("after"), QString::fromLatin1(projectRecord::hash(after)));
+    return entry;
+}
+
+} // namespace
+
+int updateRun::run(const QString &folder, const projectRecord &record, templateStep &step,
+    const QString &templateVersion, const wizRequest &request)
+{
+    const interruptGuard interrupts;
+    scratchSpace::removeStale();
+    for (const recordedFile &file : record.files) {
+        QByteArray bytes;
+        QString reason;
+        if (file.conflicted
+            && projectFiles::read(folder, file.path, &bytes, &reason) == projectFiles::Read
+            && textMerge::hasConflictMarkers(bytes))
+            return fail(
+                tr("%1 still holds the conflict markers of the last update; resolve them first")
+                    .arg(QDir::toNativeSeparators(folder + QLatin1Char('/') + file.path)));
+    }
+
+    QList<updatePlanner::Rendered> rendered;
+    QStringList guids;
+    templateStep::recordFacts facts;
+    QString error;
+    if (!render(record, step, request, &rendered, &guids, &facts, &error))
+        return fail(error);
+    const QString version
+        = facts.folder && !facts.version.isEmpty() ? facts.version : templateVersion;
+
+    QMap<QString, QByteArray> yours;
+    QSet<QString> paths;
+    for (const recordedFile &file : record.files)
+        paths.insert(file.path);
+    for (const updatePlanner::Rendered &file : rendered)
+        paths.insert(file.path);
+    for (const QString &path : std::as_const(paths)) {
+        QByteArray bytes;
+        QString reason;
+        const projectFiles::Found found = projectFiles::read(folder, path, &bytes, &reason);
+        if (found == projectFiles::Unreadable)
+            return fail(
+                tr("cannot read %1: %2")
+                    .arg(QDir::toNativeSeparators(folder + QLatin1Char('/') + path), reason));
+        if (found == projectFiles::Read)
+            yours.insert(path, bytes);
+    }
+
+    updatePlanner::Options options;
+    options.resolution = request.conflict == QLatin1String("mine") ? textMerge::Mine
+        : request.conflict == QLatin1String("template")            ? textMerge::Template
+                                                                   : textMerge::Markers;
+    options.restoreDeleted = request.restoreDeleted;
+    options.folderTemplate = record.kind == QLatin1String("folder");
+    options.baseVersion = record.version;
+    options.templateVersion = version;
+    const QList<updatePlanner::Step> steps
+        = updatePlanner::plan(record, yours, rendered, options, mergeModule::instance());
+
+    const QFileInfo info(folder);
+    const QString location = info.absolutePath();
+    const QString name = info.fileName();
+    const QString prefix = name + QLatin1Char('/');
+    bool conflicts = false;
+    QStringList lines;
+    QList<const updatePlanner::Step *> changes;
+    for (const updatePlanner::Step &planned : steps) {
+        conflicts = conflicts || planned.conflicted;
+        if (planned.word != updatePlanner::Failed)
+            lines << updatePlanner::line(planned, prefix);
+        if (planned.write || planned.remove || planned.aside || !planned.from.isEmpty())
+            changes << &planned;
+    }
+
+    projectRecord next;
+    next.title = record.title;
+    next.kind = record.kind;
+    next.version = version;
+    next.project = record.project;
+    next.options = facts.folder ? facts.options : record.options;
+    next.parameters = record.parameters;
+    next.guids = guids;
+    next.date = record.date;
+    for (const updatePlanner::Rendered &file : rendered)
+        next.addFile(file.path, file.bytes, file.source);
+    for (recordedFile &file : next.files) {
+        for (const updatePlanner::Step &planned : steps) {
+            if (planned.path == file.path && planned.conflicted)
+                file.conflicted = true;
+        }
+    }
+
+    QStringList failed;
+    for (const updatePlanner::Step &planned : steps) {
+        if (planned.word == updatePlanner::Failed)
+            failed << QStringLiteral("%1%2: %3").arg(prefix, planned.path, planned.reason);
+    }
+    if (request.dryRun) {
+        for (const QString &line : std::as_const(failed))
+            lines << QStringLiteral("failed ") + line;
+        if (!runReport::print(lines))
+            return 1;
+        return !failed.isEmpty() ? 3 : conflicts ? 4 : 0;
+    }
+
+    projectWriter writer(location);
+    if (!changes.isEmpty()) {
+        // What is about to change, and the old record, first: undo needs them.
+        QJsonArray entries;
+        QSet<QByteArray> saved;
+        const auto keep = [&](const QString &path) {
+            const QByteArray bytes = yours.value(path);
+            const QByteArray hash = projectRecord::hash(bytes);
+            if (!saved.contains(hash)) {
+                saved.insert(hash);
+                const projectWriter::Decision decision = writer.write(
+                    prefix + undoFolder + QStringLiteral("/files/") + QString::fromLatin1(hash),
+                    bytes);
+                if (decision.outcome == projectWriter::Refused)
+                    return false;
+            }
+            return true;
+        };
+        for (const updatePlanner::Step *change : std::as_const(changes)) {
+            for (const QString &path : { change->path, change->from }) {
+                if (path.isEmpty())
+                    continue;
+                const bool existed = yours.contains(path);
+                const bool goes = path == change->from || change->remove;
+                if (existed && !keep(path))
+                    return fail(
+                        tr("nothing was changed: %1 cannot be kept for undo")
+                            .arg(QDir::toNativeSeparators(folder + QLatin1Char('/') + path)));
+                const QByteArray after = change->write && !goes ? change->bytes : yours.value(path);
+                entries << undoEntry(
+                    path, yours.value(path), existed, after, !goes && (existed || change->write));
+            }
+        }
+        QByteArray oldRecord;
+        QString reason;
+        projectFiles::read(folder, QStringLiteral(".wiz/project.json"), &oldRecord, &reason);
+        // The bases only the new record names go again with an undo.
+        QJsonArray added;
+        for (const recordedFile &file : next.files) {
+            bool known = false;
+            for (const recordedFile &old : record.files)
+                known = known || old.sha256 == file.sha256;
+            if (!file.binary && !known && !added.contains(QString::fromLatin1(file.sha256)))
+                added << QString::fromLatin1(file.sha256);
+        }
+        const QJsonObject list { { QStringLiteral("files"), entries },
+            { QStringLiteral("bases"), added } };
+        if (writer.write(prefix + undoFolder + QStringLiteral("/record.json"), oldRecord).outcome
+                == projectWriter::Refused
+            || writer.write(prefix + undoList, QJsonDocument(list).toJson()).outcome
+                == projectWriter::Refused)
+            return fail(tr("nothing was changed: the undo record of %1 cannot be written")
+                            .arg(QDir::toNativeSeparators(folder)));
+    }
+
+    for (const updatePlanner::Step *change : std::as_const(changes)) {
+        QString reason;
+        if (change->write) {
+            const projectWriter::Decision decision
+                = writer.write(prefix + change->path, change->bytes);
+            if (decision.outcome == projectWriter::Refused)
+                failed << QStringLiteral("%1%2: %3").arg(prefix, change->path, decision.reason);
+        }
+        if (change->aside) {
+            const projectWriter::Decision decision = writer.write(
+                prefix + QStringLiteral(".wiz/update/") + change->path, change->asideBytes);
+            if (decision.outcome == projectWriter::Refused)
+                failed << QStringLiteral("%1.wiz/update/%2: %3")
+                              .arg(prefix, change->path, decision.reason);
+        }
+        const QString gone = change->remove ? change->path : change->from;
+        if (!gone.isEmpty() && !projectFiles::remove(folder, gone, &reason))
+            failed << QStringLiteral("%1%2: %3").arg(prefix, gone, reason);
+    }
+    QString note;
+    failed += runRecorder::write(writer, location, name, next, &note);
+    if (!note.isEmpty())
+        std::fprintf(stderr, "wiz: %s\n", qPrintable(note));
+    for (const QString &line : std::as_const(failed))
+        std::fprintf(stderr, "wiz: %s\n", qPrintable(tr("cannot write %1").arg(line)));
+    if (request.verbose) {
+        for (const QString &line : std::as_const(failed))
+            lines << QStringLiteral("failed ") + line;
+        if (!runReport::print(lines))
+            return 1;
+    }
+    return !failed.isEmpty() ? 3 : conflicts ? 4 : 0;
+}
+
+int updateRun::undo(const QString &folder, const wizRequest &request)
+{
+    const interruptGuard interrupts;
+    QByteArray listBytes;
+    QString reason;
+    if (projectFiles::read(folder, undoList, &listBytes, &reason) != projectFiles::Read)
+        return fail(tr("there is nothing to undo in %1").arg(QDir::toNativeSeparators(folder)));
+    const QJsonObject list = QJsonDocument::fromJson(listBytes).object();
+    const QJsonArray entries = list.value(QStringLiteral("files")).toArray();
+    // Every file first: an undo that would lose an edit made since does nothing.
+    struct restore
+    {
+        QString path;
+        bool back = false; // it existed before: its old bytes come back
+        QByteArray bytes;
+    };
+    QList<restore> restores;
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = value.toObject();
+        restore item;
+        item.path = entry.value(QStringLiteral("path")).toString();
+        if (!projectRecord::isSafePath(item.path))
+            return fail(tr("the undo record names \"%1\", which is not below the project folder")
+                            .arg(item.path));
+        const QString before = entry.value(QStringLiteral("before")).toString();
+        const QString after = entry.value(QStringLiteral("after")).toString();
+        if (!before.isEmpty() && !isHash(before))
+            return fail(tr("the undo record of %1 is damaged; nothing was undone").arg(item.path));
+        QByteArray now;
+        const projectFiles::Found found = projectFiles::read(folder, item.path, &now, &reason);
+        const QString nowHash = found == projectFiles::Read
+            ? QString::fromLatin1(projectRecord::hash(now))
+            : QString();
+        if (!request.force && nowHash != after)
+            return fail(
+                tr("%1 was changed since the update; nothing was undone (--force undoes it anyway)")
+                    .arg(QDir::toNativeSeparators(folder + QLatin1Char('/') + item.path)));
+        if (!before.isEmpty()) {
+            item.back = true;
+            if (projectFiles::read(
+                    folder, undoFolder + QStringLiteral("/files/") + before, &item.bytes, &reason)
+                    != projectFiles::Read
+                || QString::fromLatin1(projectRecord::hash(item.bytes)) != before)
+                return fail(tr("the undo copy of %1 is missing or changed; nothing was undone")
+                                .arg(item.path));
+        }
+        restores << item;
+    }
+    QByteArray oldRecord;
+    if (projectFiles::read(folder, undoFolder + QStringLiteral("/record.json"), &oldRecord, &reason)
+        != projectFiles::Read)
+        return fail(tr("the undo copy of the record is missing; nothing was undone"));
+
+    const QFileInfo info(folder);
+    const QString prefix = info.fileName() + QLatin1Char('/');
+    projectWriter writer(info.absolutePath());
+    QStringList failed;
+    for (const restore &item : std::as_const(restores)) {
+        if (item.back) {
+            const projectWriter::Decision decision = writer.write(prefix + item.path, item.bytes);
+            if (decision.outcome == projectWriter::Refused)
+                failed << QStringLiteral("%1%2: %3").arg(prefix, item.path, decision.reason);
+        } else if (!projectFiles::remove(folder, item.path, &reason)) {
+            failed << QStringLiteral("%1%2: %3").arg(prefix, item.path, reason);
+        } else {
+            projectFiles::removeEmptyFolders(folder, item.path);
+        }
+    }
+    if (writer.write(prefix + QStringLiteral(".wiz/project.json"), oldRecord).outcome
+        == projectWriter::Refused)
+        failed << prefix + QStringLiteral(".wiz/project.json");
+    // What the update set aside goes with it.
+    for (const restore &item : std::as_const(restores)) {
+        const QString aside = QStringLiteral(".wiz/update/") + item.path;
+        projectFiles::remove(folder, aside, &reason);
+        projectFiles::removeEmptyFolders(folder, aside);
+    }
+    if (!failed.isEmpty()) {
+        for (const QString &line : std::as_const(failed))
+            std::fprintf(stderr, "wiz: %s\n", qPrintable(tr("cannot write %1").arg(line)));
+        return 3;
+    }
+    // Done: a second undo finds nothing to do.
+    projectFiles::remove(folder, undoList, &reason);
+    projectFiles::remove(folder, undoFolder + QStringLiteral("/record.json"), &reason);
+    // Only names that are hashes: never a path from the list.
+    for (const QJsonValue &value : entries) {
+        const QString before = value.toObject().value(QStringLiteral("before")).toString();
+        if (isHash(before))
+            projectFiles::remove(folder, undoFolder + QStringLiteral("/files/") + before, &reason);
+    }
+    for (const QJsonValue &value : list.value(QStringLiteral("bases")).toArray()) {
+        if (isHash(value.toString()))
+            projectFiles::remove(folder, QStringLiteral(".wiz/base/") + value.toString(), &reason);
+    }
+    projectFiles::removeEmptyFolders(folder, undoFolder + QStringLiteral("/files/x"));
+    return 0;
+}
