@@ -167,7 +167,8 @@ std::vector<folderPlan> plan()
     if (QFileInfo(own).isDir())
         folders.push_back(openFolder(own));
     else
-        folders.push_back(passedOver(own, QCoreApplication::translate("pluginCatalog", "it does not exist")));
+        folders.push_back(
+            passedOver(own, QCoreApplication::translate("pluginCatalog", "it does not exist")));
     const QString ownFolders = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/wiz/templates");
     if (QFileInfo(ownFolders).isDir())
@@ -332,7 +333,7 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
     lastRead.clear();
     for (size_t i = 0; i < folders.size(); ++i) {
         const folderPlan &plan = folders[i];
-        pluginFolder report { plan.path, plan.why, {} };
+        pluginFolder report { plan.path, plan.why, {}, {} };
         if (!plan.line.isEmpty())
             qDebug().noquote() << plan.line;
         for (const candidate &library : found[i]) {
@@ -340,6 +341,7 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
             const QJsonObject &record = library.record;
             if (record.value(QStringLiteral("verdict")).toString() != QLatin1String("listed")) {
                 report.found << library.fileName + QStringLiteral(": ") + reasonText(record);
+                report.leftOut << report.found.constLast();
                 continue;
             }
             if (library.folder) {
@@ -402,6 +404,19 @@ bool pluginCatalog::folderEntry(
 QList<pluginFolder> pluginCatalog::foldersRead()
 {
     return lastRead;
+}
+
+QStringList pluginCatalog::leftOut()
+{
+    QStringList lines;
+    for (const pluginFolder &folder : std::as_const(lastRead)) {
+        for (const QString &line : folder.leftOut)
+            lines << QDir::toNativeSeparators(
+                         QDir::cleanPath(QFileInfo(folder.path).absoluteFilePath())
+                         + QLatin1Char('/'))
+                    + line;
+    }
+    return lines;
 }
 
 QStringList pluginCatalog::directoriesRead()
