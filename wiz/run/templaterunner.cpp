@@ -1,9 +1,9 @@
 #include "templaterunner.h"
 
-#include "namerule.h"
 #include "filesink.h"
 #include "foldersnapshot.h"
 #include "interruptguard.h"
+#include "namerule.h"
 #include "preparation.h"
 #include "productnames.h"
 #include "projectwriter.h"
@@ -13,11 +13,14 @@
 #include "teller.h"
 #include "templatestep.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include <cstdio>
@@ -54,6 +57,49 @@ QStringList failures(const QList<fileOutcome> &outcomes, const QString &location
     return lines;
 }
 
+// The command a template's closing message offers to copy: the text in
+// backquotes, or else what follows its last ": " when that is no sentence.
+QString commandIn(const QString &message)
+{
+    const qsizetype open = message.indexOf(QLatin1Char('`'));
+    const qsizetype close = open < 0 ? -1 : message.indexOf(QLatin1Char('`'), open + 1);
+    if (close > open + 1)
+        return message.mid(open + 1, close - open - 1).trimmed();
+    const qsizetype colon = message.lastIndexOf(QLatin1String(": "));
+    if (colon < 0)
+        return QString();
+    const QString rest = message.mid(colon + 2).trimmed();
+    if (rest.isEmpty() || rest.endsWith(QLatin1Char('.')) || rest.contains(QLatin1Char('\n')))
+        return QString();
+    return rest;
+}
+
+// The last box of a run: its text can be selected, it says where the project
+// is, and a command in it can be copied without selecting it.
+void closingBox(QWidget *parent, const QString &message, const QString &folder)
+{
+    QMessageBox box(QMessageBox::Information, caption(), message, QMessageBox::Ok, parent);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (!folder.isEmpty())
+        box.setInformativeText(
+            QCoreApplication::translate("templateRunner", "The project is in %1.").arg(folder));
+    const QString command = commandIn(message);
+    if (!command.isEmpty()) {
+        QPushButton *copy
+            = box.addButton(QCoreApplication::translate("templateRunner", "&Copy command"),
+                QMessageBox::ActionRole);
+        copy->setObjectName(QStringLiteral("copyCommand"));
+        // Copying leaves the box open; only OK closes it.
+        QObject::disconnect(copy, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(copy, &QPushButton::clicked, copy, [copy, command] {
+            QGuiApplication::clipboard()->setText(command);
+            copy->setText(QCoreApplication::translate("templateRunner", "Copied"));
+        });
+    }
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
 } // namespace
 
 templateRunner::templateRunner(Attendance attendance, QWidget *parent)
@@ -82,10 +128,12 @@ bool templateRunner::prepare(const QString &location, const QString &name)
         return false;
     }
     if (m_attendance == Attended && QFileInfo(commandLine::projectFolder(location, name)).isDir()) {
-        QMessageBox question(QMessageBox::Information, caption(),
+        QMessageBox question(QMessageBox::Question, caption(),
             QCoreApplication::translate(
                 "templateRunner", "The path already exists. OK to overwrite?"),
             QMessageBox::Yes | QMessageBox::No);
+        question.setInformativeText(
+            QDir::toNativeSeparators(commandLine::projectFolder(location, name)));
         question.setDefaultButton(QMessageBox::No);
         question.setEscapeButton(QMessageBox::No);
         if (question.exec() != QMessageBox::Yes)
@@ -96,6 +144,12 @@ bool templateRunner::prepare(const QString &location, const QString &name)
     if (!error.isEmpty())
         voice.tell(error, caption());
     return error.isEmpty();
+}
+
+void templateRunner::abandon()
+{
+    if (m_writer)
+        m_writer->removeEmptyFolders();
 }
 
 int templateRunner::runRequest(const wizRequest &request, templateStep &step,
@@ -218,8 +272,9 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
     const QString message = step.message();
     if (status == 0 && !request.dryRun && !message.isEmpty()) {
         if (m_attendance == Attended)
-            QMessageBox(QMessageBox::Information, caption(), message, QMessageBox::Ok, m_parent)
-                .exec();
+            closingBox(m_parent, message,
+                QDir::toNativeSeparators(
+                    commandLine::projectFolder(request.location, request.project)));
         else
             std::printf("%s\n", qPrintable(message));
     }
@@ -238,7 +293,7 @@ void templateRunner::showProject(const QString &folder)
     const QString where = QCoreApplication::translate("templateRunner", "The new project is in %1.")
                               .arg(QDir::toNativeSeparators(folder));
     if (m_attendance == Attended)
-        QMessageBox(QMessageBox::Information, caption(), where, QMessageBox::Ok, m_parent).exec();
+        closingBox(m_parent, where, QString());
     else
         std::fprintf(stderr, "wiz: %s\n", qPrintable(where));
 }

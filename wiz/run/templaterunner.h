@@ -36,6 +36,9 @@ public:
     // window, asks before writing into an existing one. False when the run
     // must not go on, after telling why (or after the user said No).
     bool prepare(const QString &location, const QString &name);
+    // Takes away again the folders prepare() made, when the user stops before
+    // the template has run.
+    void abandon();
     // Runs step into the prepared folder (a dry run needs none) and reports
     // what became of each file. Exit status: 0 every file written, 1 the
     // template could not be run, wrote nothing or --existing=fail stopped it,
@@ -49,7 +52,6 @@ public:
     // Opens the project folder in the file browser; where none can be
     // started, says where the project is instead.
     void showProject(const QString &folder);
-
 
 private:
     int failRun(const QString &message);
