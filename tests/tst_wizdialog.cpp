@@ -453,8 +453,11 @@ void tst_wizDialog::leftOutTemplates()
         });
     }
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QTRY_VERIFY(dialog.leftOutLabel->isVisible());
+    if (alone)
+        QTRY_VERIFY(!boxText.isEmpty());
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(dialog.listBox1->count(), alone ? 0 : 1);
     QCOMPARE(dialog.leftOutLabel->text(), QStringLiteral("1 template was left out."));
     if (alone) {

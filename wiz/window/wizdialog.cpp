@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -70,6 +71,21 @@ QString rowToolTip(const pluginEntry &entry, const QString &runs)
         lines << QCoreApplication::translate("wizDialog", "%1 runs instead of %2")
                      .arg(QDir::toNativeSeparators(runs), QDir::toNativeSeparators(entry.source()));
     return lines.join(QLatin1Char('\n'));
+}
+
+// icon in the middle of a picture of size: a square icon in a list of wider
+// pictures would otherwise take less room and move its title.
+QIcon paddedIcon(const QIcon &icon, const QSize &size)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap canvas(size * ratio);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::transparent);
+    const int side = qMin(size.width(), size.height());
+    QPainter painter(&canvas);
+    icon.paint(&painter, QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side));
+    painter.end();
+    return QIcon(canvas);
 }
 
 QString nativeFolder(const QString &path)
@@ -342,9 +358,14 @@ void wizDialog::loadPlugins()
     }
     // A later library with the same title wins; the earlier row stays.
     m_entries = pluginCatalog::byTitle(entries);
-    // Every row keeps room for a picture, so that the titles stand in line.
-    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon libraryIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    // Every row keeps room for a picture, so that the titles stand in line,
+    // and the same room, so that the rows are of one height.
+    QSize iconSize(16, 16);
+    for (const pluginEntry &entry : entries)
+        iconSize = iconSize.expandedTo(entry.icon.deviceIndependentSize().toSize());
+    listBox1->setIconSize(iconSize);
+    const QIcon folderIcon = paddedIcon(style()->standardIcon(QStyle::SP_DirIcon), iconSize);
+    const QIcon libraryIcon = paddedIcon(style()->standardIcon(QStyle::SP_FileIcon), iconSize);
     for (const pluginEntry &entry : entries) {
         const QIcon icon = !entry.icon.isNull() ? QIcon(entry.icon)
             : entry.folder.isEmpty()            ? libraryIcon
