@@ -195,6 +195,10 @@ void tst_wizDialog::okNeedsSensibleInput_data()
         << "dir"
         << "%d" << int(Click) << true
         << "dir exists in %d: the wizard will ask before writing into it.";
+    QTest::newRow("project name is a link")
+        << "link"
+        << "%d" << int(Click) << true
+        << "%d/link is a symbolic link; the wizard does not write through it.";
     QTest::newRow("project name is a file") << "file"
                                             << "%d" << int(Click) << true << "%d/file is a file.";
 }
@@ -212,6 +216,7 @@ void tst_wizDialog::okNeedsSensibleInput()
 
     QDir(m_dir->path()).mkdir("dir");
     wiztest::writeAll(m_dir->path() + "/file", "x");
+    QVERIFY(QFile::link(m_dir->path() + "/dir", m_dir->path() + "/link"));
     if (choice == NoTemplates)
         QVERIFY(QFile::remove(m_dir->plugins() + "/recorder.so"));
     wizDialog dialog;

@@ -8,6 +8,7 @@
 #include "hintspeaker.h"
 #include "namerule.h"
 #include "plugincatalog.h"
+#include "preparation.h"
 #include "productnames.h"
 #include "templatedescription.h"
 #include "templaterunner.h"
@@ -164,6 +165,12 @@ QString wizDialog::whatOkMeets(QWidget **field) const
     const QString name = project_lineEdit->text();
     const QFileInfo project(commandLine::projectFolder(location, name));
     *field = project_lineEdit;
+    // A link, or another user's folder, is refused when OK is pressed; say so now.
+    if (project.isSymLink() || project.isDir()) {
+        const QString refused = preparation::refusal(location, name);
+        if (!refused.isEmpty())
+            return refused;
+    }
     if (project.isDir())
         return tr("%1 exists in %2: the wizard will ask before writing into it.")
             .arg(name, nativeFolder(location));
