@@ -341,13 +341,13 @@ void wizDialog::timerEvent(QTimerEvent *e)
 void wizDialog::loadPlugins()
 {
     QList<pluginEntry> entries;
+    QString mistakes;
     m_leftOut.clear();
     if (m_templateFolder.isEmpty()) {
         entries = pluginCatalog::scan();
         m_leftOut = pluginCatalog::leftOut();
     } else {
         pluginEntry entry;
-        QString mistakes;
         m_folderError.clear();
         if (pluginCatalog::folderEntry(
                 m_templateFolder, pluginCatalog::WithIcons, &entry, &mistakes)) {
@@ -355,12 +355,6 @@ void wizDialog::loadPlugins()
         } else {
             m_folderError = folderTemplate::unusable(m_templateFolder, mistakes);
             m_leftOut << QStringLiteral("%1: %2").arg(nativeFolder(m_templateFolder), mistakes);
-            // Once; reading again tells in the line under the list.
-            if (!m_folderErrorTold && !m_request)
-                QMessageBox::warning(this, windowTitle(),
-                    tr("The template folder %1 cannot be used:\n%2")
-                        .arg(nativeFolder(m_templateFolder), mistakes));
-            m_folderErrorTold = true;
         }
     }
     // A later library with the same title wins; the earlier row stays.
@@ -404,6 +398,13 @@ void wizDialog::loadPlugins()
     }
     showLeftOut();
     checkValid();
+    // Once, over the window as it will stay; reading again tells in the line
+    // under the list.
+    if (!m_folderError.isEmpty() && !m_folderErrorTold && !m_request)
+        QMessageBox::warning(this, windowTitle(),
+            tr("The template folder %1 cannot be used:\n%2")
+                .arg(nativeFolder(m_templateFolder), mistakes));
+    m_folderErrorTold = m_folderErrorTold || !m_folderError.isEmpty();
 }
 
 void wizDialog::readAgain()
