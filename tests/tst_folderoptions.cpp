@@ -2,14 +2,17 @@
 // manifest, what it hands to the run, what it remembers, and Cancel.
 #include "fixturedir.h"
 #include "folderoptionsdialog.h"
+#include "hintline.h"
 #include "wizdialog.h"
 #include "wiztest.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,19 +94,25 @@ void tst_folderOptions::dialog_data()
     QTest::addColumn<QStringList>("parameters");
     QTest::addColumn<bool>("authorShown");
     QTest::addColumn<bool>("okEnabled");
+    QTest::addColumn<QString>("hint");
     const QStringList defaults { "/style=plain", "/docs=true", "/author=Tess" };
     const auto row
         = [](const char *title, const QStringList &changes, const QStringList &parameters,
-              bool authorShown = true, bool okEnabled = true) {
-              QTest::newRow(title) << changes << parameters << authorShown << okEnabled;
+              bool authorShown = true, bool okEnabled = true, const QString &hint = QString()) {
+              QTest::newRow(title) << changes << parameters << authorShown << okEnabled << hint;
           };
     row("defaults", {}, defaults);
     row("a choice", { "style=fancy" }, { "/style=fancy", "/docs=true", "/author=Tess" });
     row("a condition turned off hides its field", { "docs=false", "author=Ann" },
         { "/style=plain", "/docs=false" }, false);
     row("and on again shows it", { "docs=false", "docs=true" }, defaults);
-    row("a value its pattern refuses keeps OK off", { "author=T3ss" },
-        { "/style=plain", "/docs=true", "/author=T3ss" }, true, false);
+    row("a value its pattern refuses keeps OK off, and the hint says why", { "author=T3ss" },
+        { "/style=plain", "/docs=true", "/author=T3ss" }, true, false,
+        "\"Author\" does not take \"T3ss\": the template wants another value.");
+    row("an empty value asks to be filled in", { "author=" },
+        { "/style=plain", "/docs=true", "/author=" }, true, false, "Fill in \"Author\".");
+    row("a hidden field keeps nothing back", { "author=T3ss", "docs=false" },
+        { "/style=plain", "/docs=false" }, false);
 }
 
 void tst_folderOptions::dialog()
@@ -112,6 +121,7 @@ void tst_folderOptions::dialog()
     QFETCH(QStringList, parameters);
     QFETCH(bool, authorShown);
     QFETCH(bool, okEnabled);
+    QFETCH(QString, hint);
     folderOptionsDialog dialog(samplerManifest());
     dialog.show();
     for (const QString &step : changes)
@@ -120,6 +130,10 @@ void tst_folderOptions::dialog()
     QWidget *author = dialog.findChild<QLineEdit *>("author");
     QCOMPARE(author->isVisible(), authorShown);
     QCOMPARE(okButton(&dialog)->isEnabled(), okEnabled);
+    QCOMPARE(dialog.hintLabel->text(), hint);
+    // Told where the user is, once the typing pauses, as in the wizard's window.
+    QTRY_COMPARE(author->accessibleDescription(),
+        hint.isEmpty() ? QStringLiteral("Named in the guide.") : hint);
 
     // Labels lead to their fields, with their shortcut keys; help is the tool tip.
     const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
@@ -132,7 +146,10 @@ void tst_folderOptions::dialog()
     QCOMPARE(labelOf(dialog.findChild<QComboBox *>("style")), QStringLiteral("&Style"));
     QCOMPARE(labelOf(author), QStringLiteral("&Author"));
     QCOMPARE(dialog.findChild<QCheckBox *>("docs")->text(), QStringLiteral("With &documents"));
-    QVERIFY(author->toolTip().startsWith("Named in the guide."));
+    QCOMPARE(author->toolTip(), QStringLiteral("Named in the guide."));
+    // A screen reader names each field by its label, not by its value.
+    QCOMPARE(dialog.findChild<QComboBox *>("style")->accessibleName(), QStringLiteral("Style"));
+    QCOMPARE(author->accessibleName(), QStringLiteral("Author"));
 }
 
 // OK remembers the values for the template's title; Cancel forgets its changes.
@@ -160,48 +177,99 @@ void tst_folderOptions::remembersPerTemplate()
 
 void tst_folderOptions::windowRun_data()
 {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("existing");
     QTest::addColumn<bool>("accept");
-    QTest::newRow("OK runs with the options") << true;
-    QTest::newRow("Cancel writes nothing and goes back") << false;
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("OK runs with the options")
+        << sampler << false << true << "The sampler is ready." << QString();
+    QTest::newRow("Cancel writes nothing and goes back")
+        << sampler << false << false << QString() << QString();
+    QTest::newRow("an existing folder is asked about before the options")
+        << sampler << true << true << "The sampler is ready." << QString();
+    QTest::newRow("Cancel after Yes leaves the existing folder as it was")
+        << sampler << true << false << QString() << QString();
+    QTest::newRow("a command in the message can be copied")
+        << QStringLiteral(WIZ_SOURCE_DIR "/examples/c-library") << false << true
+        << "Build and test it with: cmake -S . -B build && cmake --build build && ctest "
+           "--test-dir build"
+        << "cmake -S . -B build && cmake --build build && ctest --test-dir build";
 }
 
 // The window opened on one template folder (wiz --template DIR): chosen at
-// once, its options after OK, its message after the run.
+// once, the question about an existing folder first, its options after OK,
+// its message after the run.
 void tst_folderOptions::windowRun()
 {
+    QFETCH(QString, folder);
+    QFETCH(bool, existing);
     QFETCH(bool, accept);
+    QFETCH(QString, message);
+    QFETCH(QString, command);
     QTemporaryDir location;
+    const QString project = location.path() + "/meter";
+    if (existing)
+        QVERIFY(QDir().mkdir(project));
     wizDialog window;
-    window.setTemplateFolder(sampler);
+    window.setTemplateFolder(folder);
     window.show();
     QTRY_COMPARE(window.listBox1->count(), 1);
     QCOMPARE(window.listBox1->selectedItems().size(), 1);
     window.location_lineEdit->setText(location.path());
     window.project_lineEdit->setText("meter");
 
-    QString message;
-    wiztest::answerNextModal<folderOptionsDialog>(&window, [&](folderOptionsDialog *options) {
-        change(options, "style=fancy");
+    QStringList asked;
+    QString told, where, copied;
+    bool selectable = false;
+    const auto closingBox = [&](QMessageBox *box) {
+        told = box->text();
+        where = box->informativeText();
+        selectable = box->textInteractionFlags() & Qt::TextSelectableByMouse;
+        if (auto *copy = box->findChild<QPushButton *>("copyCommand")) {
+            copy->click();
+            copied = QGuiApplication::clipboard()->text();
+            QVERIFY(box->isVisible());
+        }
+        box->accept();
+    };
+    const auto options = [&](folderOptionsDialog *options) {
+        asked << "options";
+        if (folder == sampler)
+            change(options, "style=fancy");
         if (!accept) {
             options->reject();
             return;
         }
-        wiztest::answerNextModal<QMessageBox>(&window, [&](QMessageBox *box) {
-            message = box->text();
-            box->accept();
-        });
+        wiztest::answerNextModal<QMessageBox>(&window, closingBox);
         QTest::mouseClick(okButton(options), Qt::LeftButton);
-    });
+    };
+    if (existing)
+        wiztest::answerNextModal<QMessageBox>(&window, [&](QMessageBox *box) {
+            asked << "question";
+            wiztest::answerNextModal<folderOptionsDialog>(&window, options);
+            box->button(QMessageBox::Yes)->click();
+        });
+    else
+        wiztest::answerNextModal<folderOptionsDialog>(&window, options);
     QTest::mouseClick(window.buttonOk, Qt::LeftButton);
 
+    QCOMPARE(asked, existing ? QStringList({ "question", "options" }) : QStringList({ "options" }));
     QCOMPARE(window.isVisible(), !accept);
     QCOMPARE(window.project_lineEdit->text(), QStringLiteral("meter"));
     if (accept) {
-        QCOMPARE(message, QStringLiteral("The sampler is ready."));
-        QVERIFY(wiztest::readAll(location.path() + "/meter/README.md").contains("Fancy!\n"));
-        QCOMPARE(m_urls.opened, QList<QUrl> { QUrl::fromLocalFile(location.path() + "/meter") });
+        QCOMPARE(told, message);
+        QVERIFY(selectable);
+        QCOMPARE(where, "The project is in " + project + ".");
+        QCOMPARE(copied, command);
+        QVERIFY(QFile::exists(project + "/README.md"));
+        if (folder == sampler)
+            QVERIFY(wiztest::readAll(project + "/README.md").contains("Fancy!\n"));
+        QCOMPARE(m_urls.opened, QList<QUrl> { QUrl::fromLocalFile(project) });
     } else {
-        QVERIFY(wiztest::tree(location.path()).isEmpty());
+        // The folder the wizard made for the run goes again; one that was there stays.
+        QCOMPARE(wiztest::tree(location.path()), QStringList());
+        QCOMPARE(QFileInfo(project).isDir(), existing);
         QVERIFY(m_urls.opened.isEmpty());
     }
 }

@@ -1,5 +1,6 @@
 #include "files.h"
 #include "fixturedir.h"
+#include "hintline.h"
 #include "modalanswer.h"
 #include "reviewdialog.h"
 #include "testmain.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
@@ -17,9 +19,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QTranslator>
+
+#include "hintspeaker.h"
 
 #include <unistd.h>
 
@@ -35,7 +40,12 @@ private slots:
     void okNeedsSensibleInput();
     void hintIsHeard_data();
     void hintIsHeard();
+    void hintIsToldOnPause();
     void hintKeepsTheLayout();
+    void smallestWindow();
+    void readOnlyLocation();
+    void leftOutTemplates_data();
+    void leftOutTemplates();
     void doubleClick_data();
     void doubleClick();
     void lastPathDefaultsToHome();
@@ -180,6 +190,17 @@ void tst_wizDialog::okNeedsSensibleInput_data()
     QTest::newRow("name with spaces")
         << "my meter"
         << "%d/dir" << int(Click) << true << identifierWarning("my meter");
+    // What OK will meet is told before it is pressed; OK stays offered.
+    QTest::newRow("project folder exists")
+        << "dir"
+        << "%d" << int(Click) << true
+        << "dir exists in %d: the wizard will ask before writing into it.";
+    QTest::newRow("project name is a link")
+        << "link"
+        << "%d" << int(Click) << true
+        << "%d/link is a symbolic link; the wizard does not write through it.";
+    QTest::newRow("project name is a file") << "file"
+                                            << "%d" << int(Click) << true << "%d/file is a file.";
 }
 
 void tst_wizDialog::okNeedsSensibleInput()
@@ -195,6 +216,7 @@ void tst_wizDialog::okNeedsSensibleInput()
 
     QDir(m_dir->path()).mkdir("dir");
     wiztest::writeAll(m_dir->path() + "/file", "x");
+    QVERIFY(QFile::link(m_dir->path() + "/dir", m_dir->path() + "/link"));
     if (choice == NoTemplates)
         QVERIFY(QFile::remove(m_dir->plugins() + "/recorder.so"));
     wizDialog dialog;
@@ -269,7 +291,7 @@ void tst_wizDialog::hintIsHeard()
 
     QWidget *concerned = dialog.findChild<QWidget *>(field);
     QCOMPARE(dialog.hintLabel->text(), hint);
-    QCOMPARE(
+    QTRY_COMPARE(
         QAccessible::queryAccessibleInterface(concerned)->text(QAccessible::Description), hint);
     for (QWidget *other :
         { static_cast<QWidget *>(dialog.listBox1), static_cast<QWidget *>(dialog.project_lineEdit),
@@ -282,11 +304,42 @@ void tst_wizDialog::hintIsHeard()
     dialog.listBox1->setCurrentRow(0);
     dialog.project_lineEdit->setText("meter");
     QCOMPARE(dialog.hintLabel->text(), QString());
-    QCOMPARE(dialog.project_lineEdit->accessibleDescription(),
+    QTRY_COMPARE(dialog.project_lineEdit->accessibleDescription(),
         QStringLiteral("Enter the project name - this becomes the directory where all the project "
                        "files are placed"));
     QCOMPARE(dialog.listBox1->accessibleDescription(),
         QStringLiteral("List of available application templates"));
+}
+
+// While a path is typed the hint changes with each key; a screen reader hears
+// it once the typing pauses, and at once when OK becomes possible or not.
+void tst_wizDialog::hintIsToldOnPause()
+{
+    wizDialog dialog;
+    openDialog(dialog);
+    dialog.listBox1->setCurrentRow(0);
+    dialog.location_lineEdit->setText(m_dir->path());
+    dialog.project_lineEdit->clear();
+    const QString own = QStringLiteral("Enter the project name - this becomes the directory where "
+                                       "all the project files are placed");
+    QTRY_COMPARE(
+        dialog.project_lineEdit->accessibleDescription(), QStringLiteral("Type a project name."));
+
+    QElapsedTimer typing;
+    typing.start();
+    QTest::keyClicks(dialog.project_lineEdit, " x");
+    const QString edge = QStringLiteral("The project name begins or ends with a space.");
+    QCOMPARE(dialog.hintLabel->text(), edge);
+    if (typing.elapsed() < hintSpeaker::pause)
+        QCOMPARE(dialog.project_lineEdit->accessibleDescription(),
+            QStringLiteral("Type a project name."));
+    QTRY_COMPARE(dialog.project_lineEdit->accessibleDescription(), edge);
+
+    // The key that makes OK possible is told without waiting.
+    dialog.project_lineEdit->clear();
+    QTest::keyClick(dialog.project_lineEdit, Qt::Key_M);
+    QVERIFY(dialog.buttonOk->isEnabled());
+    QCOMPARE(dialog.project_lineEdit->accessibleDescription(), own);
 }
 
 void tst_wizDialog::hintKeepsTheLayout()
@@ -315,11 +368,135 @@ void tst_wizDialog::hintKeepsTheLayout()
     QCOMPARE(dialog.hintLabel->text(), QString());
     QCOMPARE(geometries(), oneLine);
 
-    // The longest hint that does not repeat a path wraps, within the room kept for it.
+    // A hint of two lines wraps within the room kept for it.
     dialog.project_lineEdit->setText("my-meter");
     QCOMPARE(dialog.hintLabel->text(), identifierWarning("my-meter"));
     QCOMPARE(geometries(), oneLine);
     QCOMPARE(dialog.size(), QSize(480, 449));
+
+    // A longer one is shortened, and whole where a tool tip or a screen reader asks.
+    const QString longName = QString("my-meter-").repeated(20);
+    dialog.project_lineEdit->setText(longName);
+    QCOMPARE(dialog.hintLabel->hint(), identifierWarning(longName));
+    QVERIFY(dialog.hintLabel->text().endsWith(QChar(0x2026)));
+    QCOMPARE(dialog.hintLabel->text().count(u'\n'), 1);
+    QCOMPARE(dialog.hintLabel->toolTip(), identifierWarning(longName));
+    QCOMPARE(dialog.hintLabel->accessibleDescription(), identifierWarning(longName));
+    QTRY_COMPARE(dialog.project_lineEdit->accessibleDescription(), identifierWarning(longName));
+    QCOMPARE(geometries(), oneLine);
+}
+
+// The smallest window still shows two lines of hint and the chosen row.
+void tst_wizDialog::smallestWindow()
+{
+    for (int i = 0; i < 30; ++i)
+        QVERIFY(m_dir->add("recorder", QString("recorder%1.so").arg(i, 2, 10, QChar('0'))));
+    wizDialog dialog;
+    dialog.show();
+    QTRY_COMPARE(dialog.listBox1->count(), 31);
+    const QSize screen = dialog.screen()->availableGeometry().size();
+    QVERIFY(dialog.width() <= screen.width() && dialog.height() <= screen.height());
+    dialog.listBox1->setCurrentRow(25);
+    dialog.resize(dialog.minimumSizeHint());
+    QCoreApplication::sendPostedEvents();
+    dialog.layout()->activate();
+    QCOMPARE(dialog.hintLabel->height(),
+        hintLine::lines * dialog.hintLabel->fontMetrics().lineSpacing());
+    QTRY_VERIFY(dialog.listBox1->viewport()->rect().contains(
+        dialog.listBox1->visualItemRect(dialog.listBox1->item(25))));
+}
+
+// Root writes anywhere: run as nobody (tst_wizdialog_as_user) or as a normal user.
+void tst_wizDialog::readOnlyLocation()
+{
+    const QString location = m_dir->path() + "/locked";
+    QVERIFY(QDir(m_dir->path()).mkdir("locked"));
+    QVERIFY(QFile::setPermissions(location, QFile::ReadOwner | QFile::ExeOwner));
+    const bool writable = ::access(QFile::encodeName(location).constData(), W_OK) == 0;
+    if (writable) {
+        QFile::setPermissions(location, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSKIP("this user writes anywhere; tst_wizdialog_as_user tries it as nobody");
+    }
+    wizDialog dialog;
+    openDialog(dialog);
+    dialog.listBox1->setCurrentRow(0);
+    dialog.location_lineEdit->setText(location);
+    dialog.project_lineEdit->setText("meter");
+    QVERIFY(dialog.buttonOk->isEnabled());
+    QCOMPARE(dialog.hintLabel->text(), "You cannot write in " + location + ".");
+    QTRY_COMPARE(dialog.location_lineEdit->accessibleDescription(), dialog.hintLabel->text());
+    QFile::setPermissions(location, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A template folder with a mistake is named under the list with its reason,
+// and is offered once it has been put right and the folders are read again.
+void tst_wizDialog::leftOutTemplates_data()
+{
+    QTest::addColumn<bool>("alone");
+    QTest::addColumn<bool>("f5");
+    QTest::newRow("among the others, read again with F5") << false << true;
+    QTest::newRow("among the others, read again with the button") << false << false;
+    QTest::newRow("the one folder of --template") << true << true;
+}
+
+void tst_wizDialog::leftOutTemplates()
+{
+    QFETCH(bool, alone);
+    QFETCH(bool, f5);
+    const QString folder = m_dir->plugins() + "/folder";
+    QVERIFY(QDir().mkpath(folder + "/files"));
+    wiztest::writeAll(folder + "/files/README.md", "%%PROJECT%%\n");
+    wiztest::writeAll(folder + "/template.json", "{\"title\": 5}");
+
+    wizDialog dialog;
+    QString boxText;
+    if (alone) {
+        dialog.setTemplateFolder(folder);
+        wiztest::answerNextModal<QMessageBox>(&dialog, [&](QMessageBox *box) {
+            boxText = box->text();
+            box->accept();
+        });
+    }
+    dialog.show();
+    QTRY_VERIFY(dialog.leftOutLabel->isVisible());
+    if (alone)
+        QTRY_VERIFY(!boxText.isEmpty());
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.listBox1->count(), alone ? 0 : 1);
+    QCOMPARE(dialog.leftOutLabel->text(), QStringLiteral("1 template was left out."));
+    if (alone) {
+        QVERIFY2(boxText.startsWith("The template folder " + folder + " cannot be used:\n"),
+            qPrintable(boxText));
+        QCOMPARE(dialog.hintLabel->text(), "No templates were found in " + folder + ".");
+    }
+
+    QString reasons;
+    wiztest::answerNextModal<QMessageBox>(&dialog, [&](QMessageBox *box) {
+        QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByMouse);
+        reasons = box->text();
+        box->accept();
+    });
+    dialog.leftOutReasons->click();
+    QVERIFY2(reasons.startsWith("These templates were left out:\n\n" + folder + ": template.json"),
+        qPrintable(reasons));
+
+    wiztest::writeAll(folder + "/template.json", "{\"title\": \"Folder Fixed\"}");
+    // The platform gives the window back its activation as a desktop would.
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    if (f5)
+        QTest::keyClick(&dialog, Qt::Key_F5);
+    else
+        dialog.buttonReadAgain->click();
+    QCOMPARE(dialog.listBox1->count(), alone ? 1 : 2);
+    QVERIFY(!dialog.leftOutLabel->isVisible());
+    const QList<QListWidgetItem *> rows
+        = dialog.listBox1->findItems("Folder Fixed", Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+    // Without a picture of its own it still has one, so that its title stands in line.
+    QVERIFY(!rows.first()->icon().isNull());
+    QCOMPARE(rows.first()->isSelected(), alone);
 }
 
 void tst_wizDialog::doubleClick_data()
@@ -479,7 +656,8 @@ void tst_wizDialog::overwriteQuestion()
     wiztest::answerNextModal<QMessageBox>(&dialog, [&](QMessageBox *box) {
         caption = box->windowTitle();
         text = box->text();
-        QCOMPARE(box->icon(), QMessageBox::Information);
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QCOMPARE(box->informativeText(), m_dir->path() + "/meter");
         QCOMPARE(box->parentWidget(), nullptr);
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
         QCOMPARE(box->escapeButton(), box->button(QMessageBox::No));
@@ -573,7 +751,8 @@ void tst_wizDialog::reviewBeforeReplacing_data()
     QTest::newRow("nothing edited: no review") << QStringList() << QStringList() << false;
     QTest::newRow("checked files are replaced, unchecked ones kept")
         << QStringList { "m.cpp", "m.h" } << QStringList { "m/m.cpp" } << false;
-    QTest::newRow("Cancel keeps them all") << QStringList { "m.cpp", "m.h" } << QStringList() << true;
+    QTest::newRow("Cancel keeps them all")
+        << QStringList { "m.cpp", "m.h" } << QStringList() << true;
 }
 
 // A rerun over a project the user has edited replaces only what the user checks.
@@ -632,8 +811,8 @@ void tst_wizDialog::reviewBeforeReplacing()
         expectedList << "m/" + name;
     QCOMPARE(listed, expectedList);
     for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
-        const bool kept = edited.contains(it.key())
-            && (cancel || unchecked.contains("m/" + it.key()));
+        const bool kept
+            = edited.contains(it.key()) && (cancel || unchecked.contains("m/" + it.key()));
         // The project's GUIDs are new on each run; only kept files hold the user's bytes.
         QCOMPARE(wiztest::readAll(project + "/" + it.key()) == "edited\r\n", kept);
     }
@@ -689,6 +868,7 @@ void tst_wizDialog::chooserStart()
 
     wizDialog dialog;
     openDialog(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     dialog.location_lineEdit->setText(expand(location));
     QString opened;
     wiztest::answerNextModal<QFileDialog>(&dialog, [&](QFileDialog *chooser) {
@@ -701,6 +881,8 @@ void tst_wizDialog::chooserStart()
     qunsetenv("QV_SYSTEM");
     QCOMPARE(opened, expand(start));
     QCOMPARE(dialog.location_lineEdit->text(), expand(start));
+    // Back in the field, Enter presses OK.
+    QTRY_COMPARE(dialog.focusWidget(), dialog.location_lineEdit);
 }
 
 void tst_wizDialog::chooserCancelChangesNothing()
@@ -708,9 +890,15 @@ void tst_wizDialog::chooserCancelChangesNothing()
     wizDialog dialog;
     openDialog(dialog);
     dialog.location_lineEdit->setText(m_dir->path());
+    dialog.listBox1->setCurrentRow(0);
+    dialog.project_lineEdit->setText("meter");
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     wiztest::answerNextModal<QFileDialog>(&dialog, [](QFileDialog *chooser) { chooser->reject(); });
     QTest::mouseClick(dialog.browse, Qt::LeftButton);
     QCOMPARE(dialog.location_lineEdit->text(), m_dir->path());
+    QTRY_COMPARE(dialog.focusWidget(), dialog.location_lineEdit);
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    QVERIFY(QFile::exists(m_dir->path() + "/meter/recorder.log"));
 }
 
 // Its description is the row's tool tip and, once nothing else needs saying,
@@ -732,6 +920,23 @@ void tst_wizDialog::templateThatDescribesItself()
     dialog.project_lineEdit->setText(QString::fromUtf8("café"));
     QVERIFY(dialog.buttonOk->isEnabled());
     QCOMPARE(dialog.hintLabel->text(), description);
+    // The description is no hint about a field: each keeps its own.
+    QTRY_COMPARE(dialog.project_lineEdit->accessibleDescription(),
+        QStringLiteral("Enter the project name - this becomes the directory where all the project "
+                       "files are placed"));
+
+    // One that names a class after the project is named in the warning.
+    QVERIFY(QFile::copy(WIZ_BUILD_DIR "/plugins/soleStore.so", m_dir->plugins() + "/soleStore.so"));
+    dialog.readAgain();
+    QCOMPARE(dialog.listBox1->count(), 2);
+    dialog.listBox1->findItems("Create New Singleton ConfigClass Wizard", Qt::MatchExactly)
+        .constFirst()
+        ->setSelected(true);
+    dialog.project_lineEdit->setText(QString::fromUtf8("mein zähler"));
+    QVERIFY(dialog.buttonOk->isEnabled());
+    QCOMPARE(dialog.hintLabel->text(),
+        QString::fromUtf8("Create New Singleton ConfigClass Wizard names a class after the "
+                          "project: \"mein zähler\" will not compile."));
 }
 
 // Under a German locale the window, its hints and Qt's own buttons speak German.

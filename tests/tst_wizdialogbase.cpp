@@ -163,8 +163,10 @@ void tst_wizDialogBase::keysCloseTheDialog()
 void tst_wizDialogBase::focusOrder()
 {
     wizDialogBase dialog;
-    const QList<QWidget *> expected { dialog.listBox1, dialog.project_lineEdit,
-        dialog.location_lineEdit, dialog.browse, dialog.buttonOk, dialog.buttonCancel };
+    // The buttons of the line under the list take part only when it is shown.
+    const QList<QWidget *> expected { dialog.listBox1, dialog.leftOutReasons,
+        dialog.buttonReadAgain, dialog.project_lineEdit, dialog.location_lineEdit, dialog.browse,
+        dialog.buttonOk, dialog.buttonCancel };
     QWidget *widget = dialog.listBox1;
     for (QWidget *next : expected.mid(1)) {
         widget = widget->nextInFocusChain();

@@ -107,6 +107,17 @@
     </message>
 </context>
 <context>
+    <name>folderOptionsDialog</name>
+    <message>
+        <source>Fill in &quot;%1&quot;.</source>
+        <translation>Füllen Sie „%1“ aus.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not take &quot;%2&quot;: the template wants another value.</source>
+        <translation>„%1“ nimmt „%2“ nicht an: Die Vorlage verlangt einen anderen Wert.</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>cannot write %1: %2</source>
@@ -710,6 +721,18 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
         <source>not enough memory</source>
         <translation>nicht genug Speicher</translation>
     </message>
+    <message>
+        <source>The project is in %1.</source>
+        <translation>Das Projekt liegt in %1.</translation>
+    </message>
+    <message>
+        <source>&amp;Copy command</source>
+        <translation>Befehl &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
 </context>
 <context>
     <name>wizDialog</name>
@@ -760,6 +783,44 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
     <message>
         <source>%1 runs instead of %2</source>
         <translation>%1 läuft statt %2</translation>
+    </message>
+    <message>
+        <source>%1 exists in %2: the wizard will ask before writing into it.</source>
+        <translation>%1 existiert in %2: Der Assistent fragt, bevor er hineinschreibt.</translation>
+    </message>
+    <message>
+        <source>%1 is a file.</source>
+        <translation>%1 ist eine Datei.</translation>
+    </message>
+    <message>
+        <source>You cannot write in %1.</source>
+        <translation>Sie können nicht in %1 schreiben.</translation>
+    </message>
+    <message>
+        <source>%1 names a class after the project: &quot;%2&quot; will not compile.</source>
+        <translation>%1 benennt eine Klasse nach dem Projekt: Mit „%2“ lässt sie sich nicht übersetzen.</translation>
+    </message>
+    <message>
+        <source>No templates were found.</source>
+        <translation>Es wurden keine Vorlagen gefunden.</translation>
+    </message>
+    <message>
+        <source>The template folder %1 cannot be used:
+%2</source>
+        <translation>Der Vorlagenordner %1 kann nicht verwendet werden:
+%2</translation>
+    </message>
+    <message>
+        <source>1 template was left out.</source>
+        <translation>1 Vorlage wurde ausgelassen.</translation>
+    </message>
+    <message>
+        <source>%1 templates were left out.</source>
+        <translation>%1 Vorlagen wurden ausgelassen.</translation>
+    </message>
+    <message>
+        <source>These templates were left out:</source>
+        <translation>Diese Vorlagen wurden ausgelassen:</translation>
     </message>
 </context>
 <context>
@@ -847,6 +908,18 @@ Eine vollständige Erklärung finden Sie in der Dokumentation.</translation>
     <message>
         <source>Alt+C</source>
         <translation>Alt+A</translation>
+    </message>
+    <message>
+        <source>&amp;Why?</source>
+        <translation>&amp;Warum?</translation>
+    </message>
+    <message>
+        <source>&amp;Read again</source>
+        <translation>Neu &amp;einlesen</translation>
+    </message>
+    <message>
+        <source>Reads the template folders again (F5)</source>
+        <translation>Liest die Vorlagenordner neu ein (F5)</translation>
     </message>
 </context>
 </TS>

@@ -21,7 +21,7 @@ void consoleUser::tellUnwritten(const QStringList &failures)
             Warning);
 }
 
-void consoleUser::tellDone(const QString &message)
+void consoleUser::tellDone(const QString &message, const QString &)
 {
     std::printf("%s\n", qPrintable(terminal::printable(message)));
 }

@@ -20,7 +20,7 @@ public:
     QStringList reviewReplacements(const QStringList &) override { return QStringList(); }
     void tell(const QString &message, const QString &caption, Tone tone) override;
     void tellUnwritten(const QStringList &failures) override;
-    void tellDone(const QString &message) override;
+    void tellDone(const QString &message, const QString &folder) override;
     void showProject(const QString &folder) override;
 
 private:

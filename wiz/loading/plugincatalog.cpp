@@ -375,7 +375,7 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
     lastRead.clear();
     for (size_t i = 0; i < folders.size(); ++i) {
         const folderPlan &plan = folders[i].plan;
-        pluginFolder report { plan.path, plan.why, {} };
+        pluginFolder report { plan.path, plan.why, {}, {} };
         if (!plan.line.isEmpty())
             qDebug().noquote() << plan.line;
         for (const candidate &library : folders[i].found) {
@@ -383,6 +383,7 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
             const QJsonObject &record = library.record;
             if (record.value(QStringLiteral("verdict")).toString() != QLatin1String("listed")) {
                 report.found << library.fileName + QStringLiteral(": ") + reasonText(record);
+                report.leftOut << report.found.constLast();
                 continue;
             }
             if (library.folder) {
@@ -449,6 +450,19 @@ bool pluginCatalog::folderEntry(const QString &folder, Icons icons, pluginEntry 
 QList<pluginFolder> pluginCatalog::foldersRead()
 {
     return lastRead;
+}
+
+QStringList pluginCatalog::leftOut()
+{
+    QStringList lines;
+    for (const pluginFolder &folder : std::as_const(lastRead)) {
+        for (const QString &line : folder.leftOut)
+            lines << QDir::toNativeSeparators(
+                         QDir::cleanPath(QFileInfo(folder.path).absoluteFilePath())
+                         + QLatin1Char('/'))
+                    + line;
+    }
+    return lines;
 }
 
 QStringList pluginCatalog::directoriesRead()

@@ -39,6 +39,8 @@ struct pluginFolder
     QString passedOver;
     // "TITLE (FILE)" for each template, "FILE: REASON" for each library left out.
     QStringList found;
+    // "FILE: REASON" for each library or template folder left out.
+    QStringList leftOut;
 };
 
 class folderMemo;
@@ -74,6 +76,8 @@ public:
         bool trustBelow = false, folderMemo *memo = nullptr);
     // Every folder the last scan() looked at, in order.
     static QList<pluginFolder> foldersRead();
+    // "PATH: REASON" for each library or template folder the last scan() left out.
+    static QStringList leftOut();
     // The same as lines for people: "PATH" for a folder read, "PATH (REASON)"
     // for one passed over.
     static QStringList directoriesRead();

@@ -28,8 +28,8 @@ public:
         = 0;
     // The files that could not be written, "path: reason" each.
     virtual void tellUnwritten(const QStringList &failures) = 0;
-    // What the template says after a run that wrote every file.
-    virtual void tellDone(const QString &message) = 0;
+    // What the template says after a run that wrote every file into folder.
+    virtual void tellDone(const QString &message, const QString &folder) = 0;
     // The finished project, in the file browser or by its path.
     virtual void showProject(const QString &folder) = 0;
 };

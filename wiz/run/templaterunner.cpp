@@ -46,6 +46,7 @@ QStringList failures(const QList<fileOutcome> &outcomes, const QString &location
     return lines;
 }
 
+
 } // namespace
 
 templateRunner::templateRunner(runUser &user)
@@ -79,6 +80,12 @@ bool templateRunner::prepare(const QString &location, const QString &name)
     if (!error.isEmpty())
         m_user.tell(error);
     return error.isEmpty();
+}
+
+void templateRunner::abandon()
+{
+    if (m_writer)
+        m_writer->removeEmptyFolders();
 }
 
 int templateRunner::runRequest(const wizRequest &request, templateStep &step,
@@ -230,7 +237,8 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
 
     const QString message = step.message();
     if (status == 0 && !request.dryRun && !message.isEmpty())
-        m_user.tellDone(message);
+        m_user.tellDone(
+            message, commandLine::projectFolder(request.location, request.project));
     // After a box of failures the user has something to put right first.
     const QString folder = commandLine::projectFolder(request.location, request.project);
     if (status == 0 && !request.dryRun && QFileInfo(folder).isDir())

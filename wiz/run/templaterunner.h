@@ -32,6 +32,9 @@ public:
     // user who answers before writing into an existing one. False when the run
     // must not go on, after telling why (or after the user said No).
     bool prepare(const QString &location, const QString &name);
+    // Takes away again the folders prepare() made, when the user stops before
+    // the template has run.
+    void abandon();
     // Runs step into the prepared folder (a dry run needs none) and reports
     // what became of each file. Exit status: 0 every file written, 1 the
     // template could not be run, wrote nothing or --existing=fail stopped it,

@@ -1,5 +1,7 @@
 #include "folderoptionsdialog.h"
 
+#include "hintline.h"
+#include "hintspeaker.h"
 #include "options.h"
 
 #include <QCheckBox>
@@ -31,6 +33,7 @@ QString groupOf(const QString &title)
 folderOptionsDialog::folderOptionsDialog(const templateManifest &manifest, QWidget *parent)
     : folderOptionsDialogBase(manifest, parent)
 {
+    m_speaker = new hintSpeaker(fields, this);
     const placeholders::Values defaults = templateOptions::defaults(manifest);
     for (int i = 0; i < fields.size(); ++i) {
         const templateOption &option = manifest.options.at(i);
@@ -74,7 +77,8 @@ placeholders::Values folderOptionsDialog::values() const
 void folderOptionsDialog::update()
 {
     const placeholders::Values now = values();
-    bool acceptable = true;
+    QWidget *concerned = nullptr;
+    QString hint;
     for (int i = 0; i < fields.size(); ++i) {
         const templateOption &option = m_manifest.options.at(i);
         const bool shown = templateOptions::applies(option, m_manifest, now);
@@ -85,12 +89,25 @@ void folderOptionsDialog::update()
         QString problem;
         const bool valid
             = templateOptions::set(m_manifest, option.name, text(i), &scratch, &problem);
-        fields.at(i)->setToolTip(valid || problem.isEmpty()
-                ? option.help
-                : (option.help.isEmpty() ? problem : option.help + QLatin1Char('\n') + problem));
-        acceptable = acceptable && valid;
+        if (!valid && !concerned) {
+            concerned = fields.at(i);
+            hint = problemOf(i);
+        }
     }
-    buttonBox->button(QDialogButtonBox::Ok)->setEnabled(acceptable);
+    buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!concerned);
+    hintLabel->setHint(hint);
+    m_speaker->say(concerned, hint, !concerned);
+}
+
+QString folderOptionsDialog::problemOf(int index) const
+{
+    // The template's pattern is no sentence for people; until a template can
+    // say in its own words what it takes, the wizard says which field to fix.
+    const QString label = QString(m_manifest.options.at(index).label).remove(QLatin1Char('&'));
+    const QString value = text(index);
+    if (value.isEmpty())
+        return tr("Fill in \"%1\".").arg(label);
+    return tr("\"%1\" does not take \"%2\": the template wants another value.").arg(label, value);
 }
 
 QStringList folderOptionsDialog::parameters() const

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+class hintSpeaker;
+
 // A template folder's options before its run: fields whose "when" is false
 // hide as the others change, OK waits for values the template accepts, and
 // the values of the last OK are offered again next time (in the wizard's
@@ -31,6 +33,10 @@ private:
     placeholders::Values values() const;
     void update();
     void recall();
+    // What keeps the value of option index from being taken, for people.
+    QString problemOf(int index) const;
+
+    hintSpeaker *m_speaker;
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "folderoptionsdialogbase.h"
 
+#include "hintline.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -42,8 +44,15 @@ folderOptionsDialogBase::folderOptionsDialogBase(const templateManifest &manifes
         }
         field->setObjectName(option.name.toLower());
         field->setToolTip(option.help);
+        // A combo box would otherwise be named by its value, a check box is by its text.
+        field->setAccessibleName(QString(option.label).remove(QLatin1Char('&')));
+        field->setAccessibleDescription(option.help);
         fields << field;
     }
+
+    hintLabel = new hintLine(this);
+    hintLabel->setObjectName(QStringLiteral("hintLabel"));
+    layout->addWidget(hintLabel);
 
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttonBox);

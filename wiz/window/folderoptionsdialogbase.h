@@ -9,6 +9,7 @@
 class QDialogButtonBox;
 class QFormLayout;
 class QLabel;
+class hintLine;
 
 // The form of a template folder's options: one row per option of the
 // manifest, in its order (a line edit for text, a check box for yes-no, a
@@ -23,6 +24,8 @@ public:
 
     // One per option, in the manifest's order.
     QList<QWidget *> fields;
+    // Says what keeps OK disabled, as the wizard's window does.
+    hintLine *hintLabel;
     QDialogButtonBox *buttonBox;
 
 protected:

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QListWidgetItem;
+class hintSpeaker;
 class templateRunner;
 
 // The wizard's window: lists the templates, checks the input, creates the
@@ -41,6 +42,9 @@ public:
     }
 
     void loadPlugins();
+    // Lists the folders again, keeping the chosen template where it is still
+    // there: a template folder put right since is offered without a restart.
+    void readAgain();
     // Loads the library or template folder that gave the title key and runs
     // its template into path/name. True when it ran and wrote every file.
     bool runPlugin(
@@ -59,15 +63,20 @@ public slots:
 
 protected:
     void timerEvent(QTimerEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     // Why OK must stay disabled, in the order of the fields, or an empty text
     // when it may be enabled. field is set to the input that has to change.
     QString blockingReason(QWidget **field) const;
+    // What OK will meet at the location, said before OK is pressed; field is
+    // set to the input the hint is about.
+    QString whatOkMeets(QWidget **field) const;
+    QString nameWarning() const;
     void templateDoubleClicked(QListWidgetItem *item);
-    // Gives field the hint as its accessible description, or its own
-    // description when the hint is about something else.
-    void describe(QWidget *field, const QString &hint);
+    void showLeftOut();
+    void tellLeftOut();
+    void fitToScreen();
     // What the highlighted template tells about itself; empty when none is.
     QJsonObject chosenAbout() const;
 
@@ -75,8 +84,14 @@ private:
     QMap<QString, pluginEntry> m_entries;
     QString m_templateFolder;
     bool m_trustBelow = false;
+    // Why the folder of --template cannot be listed.
+    QString m_folderError;
+    bool m_folderErrorTold = false;
     // The folders in which templates were looked for, named when none was found.
     QStringList m_folders;
+    // "PATH: REASON" for each template the listing passed over.
+    QStringList m_leftOut;
+    hintSpeaker *m_speaker;
     int m_exitStatus = 0;
     std::function<int()> m_run;
     // Made by accept() with the project directory, so that the run knows the

@@ -1,6 +1,7 @@
 #include "wizdialogbase.h"
 
 #include "form_layouts.h"
+#include "hintline.h"
 #include "productnames.h"
 
 #include <QHBoxLayout>
@@ -40,6 +41,24 @@ wizDialogBase::wizDialogBase(QWidget *parent, const char *name, bool modal, Qt::
     listBox1->setObjectName(QStringLiteral("listBox1"));
     wizDialogBaseLayout->addWidget(listBox1);
 
+    leftOutLayout = formLayouts::row("leftOutLayout");
+    leftOutLabel = new QLabel(this);
+    leftOutLabel->setObjectName(QStringLiteral("leftOutLabel"));
+    leftOutLayout->addWidget(leftOutLabel);
+    leftOutLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    leftOutReasons = new QPushButton(this);
+    leftOutReasons->setObjectName(QStringLiteral("leftOutReasons"));
+    leftOutReasons->setAutoDefault(false);
+    leftOutLayout->addWidget(leftOutReasons);
+    buttonReadAgain = new QPushButton(this);
+    buttonReadAgain->setObjectName(QStringLiteral("buttonReadAgain"));
+    buttonReadAgain->setAutoDefault(false);
+    leftOutLayout->addWidget(buttonReadAgain);
+    wizDialogBaseLayout->addLayout(leftOutLayout);
+    for (QWidget *part : { static_cast<QWidget *>(leftOutLabel),
+             static_cast<QWidget *>(leftOutReasons), static_cast<QWidget *>(buttonReadAgain) })
+        part->hide();
+
     textLabel1 = new QLabel(this);
     textLabel1->setObjectName(QStringLiteral("textLabel1"));
     wizDialogBaseLayout->addWidget(textLabel1);
@@ -74,13 +93,8 @@ wizDialogBase::wizDialogBase(QWidget *parent, const char *name, bool modal, Qt::
     layout2->addWidget(browse);
     wizDialogBaseLayout->addLayout(layout2);
 
-    hintLabel = new QLabel(this);
+    hintLabel = new hintLine(this);
     hintLabel->setObjectName(QStringLiteral("hintLabel"));
-    // The hint may quote the project name, which is no markup.
-    hintLabel->setTextFormat(Qt::PlainText);
-    hintLabel->setWordWrap(true);
-    hintLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    hintLabel->setMinimumHeight(hintLines * hintLabel->fontMetrics().lineSpacing());
     wizDialogBaseLayout->addWidget(hintLabel);
 
     layout4 = formLayouts::row("layout4");
@@ -128,6 +142,9 @@ void wizDialogBase::languageChange()
     browse->setText(tr("..."));
     browse->setToolTip(tr("Click here to browse to a directory"));
     browse->setAccessibleName(tr("Choose location"));
+    leftOutReasons->setText(tr("&Why?"));
+    buttonReadAgain->setText(tr("&Read again"));
+    buttonReadAgain->setToolTip(tr("Reads the template folders again (F5)"));
     // A screen reader speaks a description as it is, tags and all.
     for (QWidget *field : { static_cast<QWidget *>(listBox1),
              static_cast<QWidget *>(project_lineEdit), static_cast<QWidget *>(location_lineEdit) })

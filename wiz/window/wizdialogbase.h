@@ -9,6 +9,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QVBoxLayout;
+class hintLine;
 
 // The form of the wizard's window: widgets, layouts and texts only. The
 // behaviour lives in wizDialog.
@@ -21,13 +22,18 @@ public:
         bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
 
     QListWidget *listBox1;
+    // Under the list, shown only when the listing left templates out: how
+    // many, a button for the reasons and one that reads the folders again.
+    QLabel *leftOutLabel;
+    QPushButton *leftOutReasons;
+    QPushButton *buttonReadAgain;
     QLabel *textLabel1;
     QLineEdit *project_lineEdit;
     QLabel *textLabel1_2;
     QLineEdit *location_lineEdit;
     QPushButton *browse;
     // Says what keeps OK disabled, or warns about a name OK accepts.
-    QLabel *hintLabel;
+    hintLine *hintLabel;
     QPushButton *buttonOk;
     QPushButton *buttonCancel;
 
@@ -36,10 +42,7 @@ protected:
     QHBoxLayout *layout5;
     QHBoxLayout *layout2;
     QHBoxLayout *layout4;
-
-    // Lines of hint kept free even when there is nothing to say, so that a
-    // hint appearing while the user types does not move the fields.
-    static constexpr int hintLines = 2;
+    QHBoxLayout *leftOutLayout;
 
     // A tool tip or What's This text as a screen reader should speak it.
     static QString plainText(const QString &text);
