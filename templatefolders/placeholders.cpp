@@ -4,6 +4,7 @@
 #include "manifest.h"
 
 #include <QCoreApplication>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <iterator>
@@ -17,21 +18,6 @@ struct Condition
     QString option; // lower case
     QString value;
     std::shared_ptr<const Condition> left, right;
-};
-
-struct Branch
-{
-    std::shared_ptr<const Condition> condition; // null: "%{else}"
-    std::vector<Node> body;
-};
-
-struct Node
-{
-    enum Kind { Literal, Name, Option, Guid, Year, Date, Block };
-    Kind kind = Literal;
-    QString text; // the literal, the option's name or the GUID's number
-    QList<int> filters;
-    std::vector<Branch> branches;
 };
 
 } // namespace placeholders
@@ -254,288 +240,426 @@ private:
     }
 };
 
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Whether text is empty once trimmed as QString::trimmed() would trim it.
+bool isBlankText(std::string_view text)
+{
+    for (const char c : text) {
+        if (uchar(c) >= 0x80)
+            return fromUtf8(text).trimmed().isEmpty();
+        if (!QChar::isSpace(uchar(c)))
+            return false;
+    }
+    return true;
+}
+
+bool equalsWord(std::string_view text, const char *word)
+{
+    const size_t length = qstrlen(word);
+    if (text.size() != length)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] + 32) : text[i];
+        if (c != word[i])
+            return false;
+    }
+    return true;
+}
+
+// "%{name.identifier.upper}" as a slot: what it names and its filters.
+bool resolve(
+    const QString &inside, const QList<templateOption> &options, Slot *slot, QString *error)
+{
+    const QString tag = QStringLiteral("%{") + inside + u'}';
+    QStringList parts = inside.split(u'.');
+    const QString name = parts.takeFirst().toLower();
+    if (name == u"name") {
+        slot->kind = Slot::Name;
+    } else if (name == u"year") {
+        slot->kind = Slot::Year;
+    } else if (name == u"date") {
+        slot->kind = Slot::Date;
+    } else if (name == u"guid") {
+        const QString number = parts.isEmpty() ? QString() : parts.takeFirst();
+        const bool digits = !number.isEmpty()
+            && std::all_of(
+                number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!digits) {
+            *error = tr("\"%1\" needs a number after \"guid.\", as in %{guid.1}").arg(tag);
+            return false;
+        }
+        slot->kind = Slot::Guid;
+        slot->key = number;
+    } else if (const templateOption *option = findOption(options, name)) {
+        slot->kind = Slot::Option;
+        slot->key = option->name.toLower();
+    } else {
+        *error = tr("unknown placeholder \"%1\"").arg(tag);
+        return false;
+    }
+    for (const QString &filter : parts) {
+        const auto found
+            = std::find_if(std::begin(filterNames), std::end(filterNames), [&](const char *known) {
+                  return filter.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
+              });
+        if (found == std::end(filterNames)) {
+            *error = tr("unknown filter \".%1\" in \"%2\"; the filters are .upper, .lower, "
+                        ".title, .identifier")
+                         .arg(filter, tag);
+            return false;
+        }
+        slot->filters.push_back(int(found - std::begin(filterNames)));
+    }
+    return true;
+}
+
+QString filtered(QString value, const std::vector<int> &filters)
+{
+    for (const int filter : filters) {
+        switch (Filter(filter)) {
+        case Upper:
+            value = value.toUpper();
+            break;
+        case Lower:
+            value = value.toLower();
+            break;
+        case Title:
+            value = title(value);
+            break;
+        case Identifier:
+            value = identifier(value);
+            break;
+        }
+    }
+    return value;
+}
+
 // The end of the tag that starts at from ("%{"), the "}" outside double
-// quotes, or -1 when the line or the text ends first.
-qsizetype tagEnd(const QString &text, qsizetype from)
+// quotes, or npos when the line or the text ends first.
+size_t tagEnd(std::string_view text, size_t from)
 {
     bool quoted = false;
-    for (qsizetype i = from + 2; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n' || c == u'\r')
-            return -1;
-        if (c == u'"')
+    for (size_t i = from + 2; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r')
+            return std::string_view::npos;
+        if (c == '"')
             quoted = !quoted;
-        else if (c == u'}' && !quoted)
+        else if (c == '}' && !quoted)
             return i;
     }
-    return -1;
+    return std::string_view::npos;
 }
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-class TextParser
+// One pass over a text: every tag is checked, and, given a renderer, the
+// text is written while it is read. Blocks keep only a small stack, so a
+// file of any size is checked or rendered without building anything of it.
+class Scanner
 {
 public:
-    TextParser(const QString &text, const QList<templateOption> &options, bool blocks)
-        : text(text)
-        , options(options)
+    Scanner(Names &names, std::string_view text, bool blocks)
+        : names(names)
+        , text(text)
         , blocks(blocks)
     {
     }
 
-    bool parse(Text *out, Error *error)
+    void renderInto(Renderer *renderer, QByteArray *out)
     {
-        struct Open
-        {
-            std::vector<Node> outer; // the nodes before the block
-            Node block;
-            int line;
-            bool sawElse = false;
-        };
-        std::vector<Open> open;
-        std::vector<Node> current;
-        QString literal;
-        qsizetype at = 0;
-        qsizetype counted = 0; // line counted up to here
-        int line = 1;
-        const auto flush = [&] {
-            if (!literal.isEmpty()) {
-                Node node;
-                node.text = std::move(literal);
-                current.push_back(std::move(node));
-                literal.clear();
-            }
-        };
-        const auto fail = [&](const QString &message) {
-            error->line = line;
-            error->message = message;
-            return false;
-        };
+        this->renderer = renderer;
+        this->out = out;
+    }
 
+    bool run(Error *error)
+    {
+        this->error = error;
         for (;;) {
-            const qsizetype percent = text.indexOf(u'%', at);
-            if (percent < 0)
+            const size_t percent = text.find('%', at);
+            if (percent == std::string_view::npos)
                 break;
-            literal += QStringView(text).mid(at, percent - at);
-            line += int(QStringView(text).mid(counted, percent - counted).count(u'\n'));
-            counted = percent;
-            if (QStringView(text).mid(percent).startsWith(u"%%{")) {
-                literal += QStringLiteral("%{");
-                at = percent + 3;
-                continue;
-            }
-            if (!QStringView(text).mid(percent).startsWith(u"%{")) {
-                literal += u'%';
-                at = percent + 1;
-                continue;
-            }
-            const qsizetype end = tagEnd(text, percent);
-            if (end < 0)
-                return fail(tr("\"%{\" is not closed by \"}\" on its line; write \"%%{\" for a "
-                               "literal \"%{\""));
-            const QString tag = text.mid(percent, end + 1 - percent);
-            const QString inside = tag.mid(2, tag.size() - 3);
-            at = end + 1;
-
-            const QString keyword = inside.section(u' ', 0, 0).toLower();
-            const bool isBlock = keyword == u"if" || keyword == u"elif" || keyword == u"else"
-                || keyword == u"endif";
-            if (!isBlock) {
-                Node node;
-                if (!placeholder(inside, &node, error))
-                    return fail(error->message);
-                flush();
-                current.push_back(std::move(node));
-                continue;
-            }
-            if (!blocks)
-                return fail(tr("the block tag \"%1\" is allowed only in file contents").arg(tag));
-
-            // A tag alone on its line takes the line with it.
-            qsizetype lineStart = percent;
-            while (lineStart > 0 && isBlank(text.at(lineStart - 1)))
-                --lineStart;
-            qsizetype after = at;
-            while (after < text.size() && isBlank(text.at(after)))
-                ++after;
-            const bool alone = (lineStart == 0 || text.at(lineStart - 1) == u'\n')
-                && (after == text.size() || text.at(after) == u'\n'
-                    || QStringView(text).mid(after).startsWith(u"\r\n"));
-            if (alone) {
-                literal.chop(percent - lineStart);
-                at = after + (after == text.size() ? 0 : text.at(after) == u'\n' ? 1 : 2);
-            }
-
-            const QString rest = inside.mid(keyword.size()).trimmed();
-            if ((keyword == u"else" || keyword == u"endif") && !rest.isEmpty())
-                return fail(tr("\"%1\" takes no condition").arg(tag));
-            std::shared_ptr<const Condition> condition;
-            if (keyword == u"if" || keyword == u"elif") {
-                if (rest.isEmpty())
-                    return fail(
-                        tr("\"%1\" needs a condition, as in %{%2 OPTION}").arg(tag, keyword));
-                QString message;
-                if (!compileCondition(rest, options, &condition, &message))
-                    return fail(tr("%1 in \"%2\"").arg(message, tag));
-            }
-            flush();
-            if (keyword == u"if") {
-                // Rendering recurses into blocks, so their depth is bounded.
-                if (open.size() >= 100)
-                    return fail(tr("blocks are nested more than 100 deep"));
-                Open block;
-                block.outer = std::move(current);
-                block.block.kind = Node::Block;
-                block.block.branches.push_back({ condition, {} });
-                block.line = line;
-                open.push_back(std::move(block));
-                current.clear();
-                continue;
-            }
-            if (open.empty())
-                return fail(tr("\"%1\" without \"%{if ...}\" before it").arg(tag));
-            Open &top = open.back();
-            top.block.branches.back().body = std::move(current);
-            current.clear();
-            if (keyword == u"endif") {
-                current = std::move(top.outer);
-                current.push_back(std::move(top.block));
-                open.pop_back();
-                continue;
-            }
-            if (top.sawElse)
-                return fail(tr("\"%1\" after \"%{else}\"").arg(tag));
-            top.sawElse = keyword == u"else";
-            top.block.branches.push_back({ condition, {} });
+            if (!step(percent))
+                return false;
         }
-        literal += QStringView(text).mid(at);
-        if (!open.empty()) {
-            line = open.back().line;
-            return fail(tr("\"%{if ...}\" is not closed by \"%{endif}\""));
-        }
-        flush();
-        out->nodes = std::make_shared<const std::vector<Node>>(std::move(current));
+        if (!frames.isEmpty())
+            return fail(frames.last().at, tr("\"%{if ...}\" is not closed by \"%{endif}\""));
+        copyText(at, text.size());
         return true;
     }
 
 private:
-    const QString &text;
-    const QList<templateOption> &options;
-    const bool blocks;
-
-    bool placeholder(const QString &inside, Node *node, Error *error)
+    struct Frame
     {
-        const QString tag = QStringLiteral("%{") + inside + u'}';
-        QStringList parts = inside.split(u'.');
-        const QString name = parts.takeFirst().toLower();
-        if (name == u"name") {
-            node->kind = Node::Name;
-        } else if (name == u"year") {
-            node->kind = Node::Year;
-        } else if (name == u"date") {
-            node->kind = Node::Date;
-        } else if (name == u"guid") {
-            const QString number = parts.isEmpty() ? QString() : parts.takeFirst();
-            const bool digits = !number.isEmpty()
-                && std::all_of(
-                    number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-            if (!digits) {
-                error->message
-                    = tr("\"%1\" needs a number after \"guid.\", as in %{guid.1}").arg(tag);
-                return false;
-            }
-            node->kind = Node::Guid;
-            node->text = number;
-        } else if (const templateOption *option = findOption(options, name)) {
-            node->kind = Node::Option;
-            node->text = option->name.toLower();
-        } else {
-            error->message = tr("unknown placeholder \"%1\"").arg(tag);
-            return false;
+        bool outer; // whether the text around the block is written
+        bool taken; // a branch was written
+        bool sawElse;
+        size_t at;
+    };
+
+    Names &names;
+    const std::string_view text;
+    const bool blocks;
+    Renderer *renderer = nullptr;
+    QByteArray *out = nullptr;
+    Error *error = nullptr;
+    bool active = true;
+    size_t at = 0;
+    QVarLengthArray<Frame, 16> frames;
+
+    bool writing() const { return out && active; }
+
+    void copyText(size_t from, size_t to)
+    {
+        if (writing() && to > from)
+            out->append(text.data() + from, qsizetype(to - from));
+    }
+
+    bool fail(size_t where, const QString &message)
+    {
+        error->line = 1 + int(std::count(text.begin(), text.begin() + qptrdiff(where), '\n'));
+        error->message = message;
+        return false;
+    }
+
+    bool step(size_t percent)
+    {
+        if (text.compare(percent, 3, "%%{") == 0) {
+            copyText(at, percent);
+            if (writing())
+                out->append("%{", 2);
+            at = percent + 3;
+            return true;
         }
-        for (const QString &filter : parts) {
-            const auto found = std::find_if(
-                std::begin(filterNames), std::end(filterNames), [&](const char *known) {
-                    return filter.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
-                });
-            if (found == std::end(filterNames)) {
-                error->message = tr(
-                    "unknown filter \".%1\" in \"%2\"; the filters are .upper, .lower, .title, "
-                    ".identifier")
-                                     .arg(filter, tag);
-                return false;
-            }
-            node->filters.append(int(found - std::begin(filterNames)));
+        if (text.compare(percent, 2, "%{") != 0) {
+            copyText(at, percent + 1);
+            at = percent + 1;
+            return true;
         }
+        const size_t end = tagEnd(text, percent);
+        if (end == std::string_view::npos)
+            return fail(percent,
+                tr("\"%{\" is not closed by \"}\" on its line; write \"%%{\" for a literal "
+                   "\"%{\""));
+        const std::string_view inside = text.substr(percent + 2, end - percent - 2);
+        const std::string_view keyword = inside.substr(0, inside.find(' '));
+        if (equalsWord(keyword, "if") || equalsWord(keyword, "elif") || equalsWord(keyword, "else")
+            || equalsWord(keyword, "endif"))
+            return blockTag(percent, end, keyword, inside.substr(keyword.size()));
+        return placeholderTag(percent, end, inside);
+    }
+
+    bool placeholderTag(size_t percent, size_t end, std::string_view inside)
+    {
+        QString message;
+        const int slot = names.placeholder(inside, &message);
+        if (slot < 0)
+            return fail(percent, message);
+        copyText(at, percent);
+        at = end + 1;
+        if (writing())
+            out->append(renderer->value(slot));
+        return true;
+    }
+
+    // Where the tag from percent to end is alone on its line (spaces and tabs
+    // around it allowed), the line goes with its line end.
+    void skipTagLine(size_t percent, size_t end)
+    {
+        size_t lineStart = percent;
+        while (lineStart > 0 && isBlank(text[lineStart - 1]))
+            --lineStart;
+        size_t after = end + 1;
+        while (after < text.size() && isBlank(text[after]))
+            ++after;
+        const bool alone = (lineStart == 0 || text[lineStart - 1] == '\n')
+            && (after == text.size() || text[after] == '\n' || text.compare(after, 2, "\r\n") == 0);
+        if (!alone) {
+            copyText(at, percent);
+            at = end + 1;
+            return;
+        }
+        copyText(at, lineStart);
+        at = after + (after == text.size() ? 0 : text[after] == '\n' ? 1 : 2);
+    }
+
+    bool blockTag(size_t percent, size_t end, std::string_view keyword, std::string_view rest)
+    {
+        const QString tag = fromUtf8(text.substr(percent, end + 1 - percent));
+        if (!blocks)
+            return fail(
+                percent, tr("the block tag \"%1\" is allowed only in file contents").arg(tag));
+        const bool opens = equalsWord(keyword, "if");
+        const bool conditional = opens || equalsWord(keyword, "elif");
+        const bool blank = isBlankText(rest);
+        if (!conditional && !blank)
+            return fail(percent, tr("\"%1\" takes no condition").arg(tag));
+        int condition = -1;
+        if (conditional) {
+            const QString word = fromUtf8(keyword).toLower();
+            if (blank)
+                return fail(
+                    percent, tr("\"%1\" needs a condition, as in %{%2 OPTION}").arg(tag, word));
+            QString message;
+            condition = names.condition(rest, &message);
+            if (condition < 0)
+                return fail(percent, tr("%1 in \"%2\"").arg(message, tag));
+        }
+        const bool wasActive = active;
+        skipTagLine(percent, end);
+        if (opens)
+            return openBlock(percent, wasActive, condition);
+        if (frames.isEmpty())
+            return fail(percent, tr("\"%1\" without \"%{if ...}\" before it").arg(tag));
+        Frame &top = frames.last();
+        if (equalsWord(keyword, "endif")) {
+            active = top.outer;
+            frames.removeLast();
+            return true;
+        }
+        if (top.sawElse)
+            return fail(percent, tr("\"%1\" after \"%{else}\"").arg(tag));
+        top.sawElse = condition < 0;
+        active = top.outer && !top.taken && (condition < 0 || decide(condition));
+        top.taken = top.taken || active;
+        return true;
+    }
+
+    bool decide(int condition) { return renderer && renderer->holds(condition); }
+
+    bool openBlock(size_t percent, bool outer, int condition)
+    {
+        // Blocks nest no deeper than this in any sensible text.
+        if (frames.size() >= 100)
+            return fail(percent, tr("blocks are nested more than 100 deep"));
+        active = outer && out && decide(condition);
+        frames.append({ outer, active, false, percent });
         return true;
     }
 };
 
-void renderNodes(const std::vector<Node> &nodes, Context &context, QString &out)
+} // namespace
+
+placeholders::Names::Names(const QList<templateOption> &options)
+    : m_options(options)
 {
-    for (const Node &node : nodes) {
-        QString value;
-        switch (node.kind) {
-        case Node::Literal:
-            out += node.text;
-            continue;
-        case Node::Block:
-            for (const Branch &branch : node.branches) {
-                if (!branch.condition || holds(branch.condition, context.values)) {
-                    renderNodes(branch.body, context, out);
-                    break;
-                }
-            }
-            continue;
-        case Node::Name:
-            value = context.name;
-            break;
-        case Node::Option:
-            value = context.values.value(node.text).text;
-            break;
-        case Node::Guid: {
-            QString &guid = context.guids[node.text];
-            if (guid.isEmpty())
-                guid = context.newGuid();
-            value = guid;
-            break;
-        }
-        case Node::Year:
-            value = QStringLiteral("%1").arg(context.date.year(), 4, 10, QLatin1Char('0'));
-            break;
-        case Node::Date:
-            value = context.date.toString(Qt::ISODate);
-            break;
-        }
-        for (const int filter : node.filters) {
-            switch (Filter(filter)) {
-            case Upper:
-                value = value.toUpper();
-                break;
-            case Lower:
-                value = value.toLower();
-                break;
-            case Title:
-                value = title(value);
-                break;
-            case Identifier:
-                value = identifier(value);
-                break;
-            }
-        }
-        out += value;
-    }
 }
 
-} // namespace
+std::string_view placeholders::Names::keep(std::string_view text)
+{
+    m_texts.emplace_back(text);
+    return m_texts.back();
+}
+
+int placeholders::Names::placeholder(std::string_view inside, QString *error)
+{
+    const auto found = m_placeholderIndex.find(inside);
+    if (found != m_placeholderIndex.end())
+        return found->second;
+    Slot slot;
+    if (!resolve(fromUtf8(inside), m_options, &slot, error))
+        return -1;
+    m_slots.push_back(std::move(slot));
+    const int index = int(m_slots.size()) - 1;
+    m_placeholderIndex.emplace(keep(inside), index);
+    return index;
+}
+
+int placeholders::Names::condition(std::string_view text, QString *error)
+{
+    const auto found = m_conditionIndex.find(text);
+    if (found != m_conditionIndex.end())
+        return found->second;
+    std::shared_ptr<const Condition> compiled;
+    if (!compileCondition(fromUtf8(text).trimmed(), m_options, &compiled, error))
+        return -1;
+    m_conditions.push_back(std::move(compiled));
+    const int index = int(m_conditions.size()) - 1;
+    m_conditionIndex.emplace(keep(text), index);
+    return index;
+}
+
+placeholders::Renderer::Renderer(Names &names, Context &context)
+    : m_names(names)
+    , m_context(context)
+{
+}
+
+bool placeholders::Renderer::render(
+    std::string_view text, bool blocks, QByteArray *out, Error *error)
+{
+    Scanner scanner(m_names, text, blocks);
+    scanner.renderInto(this, out);
+    return scanner.run(error);
+}
+
+bool placeholders::Renderer::holds(int condition)
+{
+    if (m_conditions.size() <= size_t(condition))
+        m_conditions.resize(size_t(m_names.conditionCount()), -1);
+    signed char &decided = m_conditions[size_t(condition)];
+    if (decided < 0)
+        decided = placeholders::holds(m_names.conditionAt(condition), m_context.values) ? 1 : 0;
+    return decided;
+}
+
+const QByteArray &placeholders::Renderer::value(int index)
+{
+    if (m_slots.size() <= size_t(index))
+        m_slots.resize(size_t(m_names.slotCount()));
+    QByteArray &cached = m_slots[size_t(index)];
+    if (!cached.isNull())
+        return cached;
+    const Slot &slot = m_names.slot(index);
+    QString value;
+    switch (slot.kind) {
+    case Slot::Name:
+        value = m_context.name;
+        break;
+    case Slot::Option:
+        value = m_context.values.value(slot.key).text;
+        break;
+    case Slot::Guid: {
+        QString &guid = m_context.guids[slot.key];
+        if (guid.isEmpty())
+            guid = m_context.newGuid();
+        value = guid;
+        break;
+    }
+    case Slot::Year:
+        value = QStringLiteral("%1").arg(m_context.date.year(), 4, 10, QLatin1Char('0'));
+        break;
+    case Slot::Date:
+        value = m_context.date.toString(Qt::ISODate);
+        break;
+    }
+    cached = filtered(value, slot.filters).toUtf8();
+    // An empty value is computed too.
+    if (cached.isNull())
+        cached = QByteArray("", 0);
+    return cached;
+}
+
+bool placeholders::check(Names &names, std::string_view text, bool blocks, Error *error)
+{
+    return Scanner(names, text, blocks).run(error);
+}
 
 bool placeholders::compile(
     const QString &text, const QList<templateOption> &options, bool blocks, Text *out, Error *error)
 {
-    return TextParser(text, options, blocks).parse(out, error);
+    out->names = std::make_shared<Names>(options);
+    out->utf8 = text.toUtf8();
+    out->blocks = blocks;
+    return check(*out->names, std::string_view(out->utf8.constData(), size_t(out->utf8.size())),
+        blocks, error);
 }
 
 bool placeholders::compileCondition(const QString &text, const QList<templateOption> &options,
@@ -547,15 +671,12 @@ bool placeholders::compileCondition(const QString &text, const QList<templateOpt
 
 QString placeholders::render(const Text &text, Context &context)
 {
-    const std::vector<Node> &nodes = *text.nodes;
-    if (nodes.empty())
-        return QString();
-    if (nodes.size() == 1 && nodes.front().kind == Node::Literal)
-        return nodes.front().text;
-    QString out;
-    out.reserve(nodes.front().text.size() * 2);
-    renderNodes(nodes, context, out);
-    return out;
+    QByteArray out;
+    Error error;
+    Renderer(*text.names, context)
+        .render(std::string_view(text.utf8.constData(), size_t(text.utf8.size())), text.blocks,
+            &out, &error);
+    return QString::fromUtf8(out);
 }
 
 bool placeholders::holds(const std::shared_ptr<const Condition> &condition, const Values &values)

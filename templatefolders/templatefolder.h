@@ -54,6 +54,13 @@ public:
     // line break in a value) gives errors and no files.
     renderResult render(const QString &name, const placeholders::Values &values, const QDate &date,
         const std::function<QString()> &newGuid = templateFolder::newGuid) const;
+    // The same, handing each file to take as soon as it is made, in the order
+    // of the stored files, so that a run holds one file's bytes at a time.
+    // The result's files stay empty; take is called only when every output
+    // path is fine, and no more after an error.
+    renderResult render(const QString &name, const placeholders::Values &values, const QDate &date,
+        const std::function<QString()> &newGuid,
+        const std::function<void(renderedFile &)> &take) const;
 
     // Today in UTC, or the day of SOURCE_DATE_EPOCH when it is set, so that a
     // template's expected tree can stay the same from day to day.
@@ -64,9 +71,15 @@ public:
     struct File;
 
 private:
+    struct Planned;
+    bool plan(placeholders::Renderer &renderer, QList<Planned> *planned, QStringList *errors) const;
+    bool produce(const Planned &planned, placeholders::Renderer &renderer, renderedFile *output,
+        renderResult *result) const;
+
     QString m_folder;
     templateManifest m_manifest;
     std::shared_ptr<const QList<File>> m_files;
+    std::shared_ptr<placeholders::Names> m_names; // every file's names, resolved at load
 };
 
 #endif

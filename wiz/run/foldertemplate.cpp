@@ -16,7 +16,9 @@ bool folderTemplate::fixedGuids()
 
 QString folderTemplate::unusable(const QString &folder, const QString &mistakes)
 {
-    return QCoreApplication::translate("templateRunner", "the template folder %1 cannot be used:\n%2").arg(folder, mistakes);
+    return QCoreApplication::translate(
+        "templateRunner", "the template folder %1 cannot be used:\n%2")
+        .arg(folder, mistakes);
 }
 
 templateStep::failure folderTemplate::produce(const QString &location, const wizRequest &request)
@@ -37,20 +39,21 @@ templateStep::failure folderTemplate::produce(const QString &location, const wiz
     const auto numbered = [&guids] {
         return QStringLiteral("00000000-0000-4000-8000-%1").arg(++guids, 12, 10, QLatin1Char('0'));
     };
-    const renderResult result = fixedGuids()
-        ? folder.render(request.project, values, templateFolder::today(), numbered)
-        : folder.render(request.project, values, templateFolder::today());
-    if (!result.errors.isEmpty())
-        return failed(result.errors.join(QLatin1Char('\n')));
-
+    // Each file goes to the sink as it is made, so the run holds one at a time.
     fileSink *sink = fileSink::active();
-    for (const QString &note : result.notes)
-        sink->note(note);
-    for (const renderedFile &file : result.files) {
+    const auto offer = [&](renderedFile &file) {
         QString reason;
         sink->offer(
             request.project + QLatin1Char('/') + file.path, file.bytes, file.executable, &reason);
-    }
+    };
+    const renderResult result = fixedGuids()
+        ? folder.render(request.project, values, templateFolder::today(), numbered, offer)
+        : folder.render(
+            request.project, values, templateFolder::today(), templateFolder::newGuid, offer);
+    if (!result.errors.isEmpty())
+        return failed(result.errors.join(QLatin1Char('\n')));
+    for (const QString &note : result.notes)
+        sink->note(note);
     m_message = folder.manifest().message;
     return {};
 }
