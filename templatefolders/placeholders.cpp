@@ -490,34 +490,48 @@ private:
         at = after + (after == text.size() ? 0 : text[after] == '\n' ? 1 : 2);
     }
 
-    bool blockTag(size_t percent, size_t end, std::string_view keyword, std::string_view rest)
+    QString tagText(size_t percent, size_t end) const
     {
-        const QString tag = fromUtf8(text.substr(percent, end + 1 - percent));
-        if (!blocks)
-            return fail(
-                percent, tr("the block tag \"%1\" is allowed only in file contents").arg(tag));
-        const bool opens = equalsWord(keyword, "if");
-        const bool conditional = opens || equalsWord(keyword, "elif");
+        return fromUtf8(text.substr(percent, end + 1 - percent));
+    }
+
+    // The condition of an "if" or "elif" tag in *condition (-1 for the
+    // others), checked.
+    bool conditionOf(
+        size_t percent, size_t end, std::string_view keyword, std::string_view rest, int *condition)
+    {
+        const bool conditional = equalsWord(keyword, "if") || equalsWord(keyword, "elif");
         const bool blank = isBlankText(rest);
         if (!conditional && !blank)
-            return fail(percent, tr("\"%1\" takes no condition").arg(tag));
+            return fail(percent, tr("\"%1\" takes no condition").arg(tagText(percent, end)));
+        if (!conditional)
+            return true;
+        if (blank)
+            return fail(percent,
+                tr("\"%1\" needs a condition, as in %{%2 OPTION}")
+                    .arg(tagText(percent, end), fromUtf8(keyword).toLower()));
+        QString message;
+        *condition = names.condition(rest, &message);
+        return *condition >= 0
+            || fail(percent, tr("%1 in \"%2\"").arg(message, tagText(percent, end)));
+    }
+
+    bool blockTag(size_t percent, size_t end, std::string_view keyword, std::string_view rest)
+    {
+        if (!blocks)
+            return fail(percent,
+                tr("the block tag \"%1\" is allowed only in file contents")
+                    .arg(tagText(percent, end)));
         int condition = -1;
-        if (conditional) {
-            const QString word = fromUtf8(keyword).toLower();
-            if (blank)
-                return fail(
-                    percent, tr("\"%1\" needs a condition, as in %{%2 OPTION}").arg(tag, word));
-            QString message;
-            condition = names.condition(rest, &message);
-            if (condition < 0)
-                return fail(percent, tr("%1 in \"%2\"").arg(message, tag));
-        }
+        if (!conditionOf(percent, end, keyword, rest, &condition))
+            return false;
         const bool wasActive = active;
         skipTagLine(percent, end);
-        if (opens)
+        if (equalsWord(keyword, "if"))
             return openBlock(percent, wasActive, condition);
         if (frames.isEmpty())
-            return fail(percent, tr("\"%1\" without \"%{if ...}\" before it").arg(tag));
+            return fail(
+                percent, tr("\"%1\" without \"%{if ...}\" before it").arg(tagText(percent, end)));
         Frame &top = frames.last();
         if (equalsWord(keyword, "endif")) {
             active = top.outer;
@@ -525,7 +539,7 @@ private:
             return true;
         }
         if (top.sawElse)
-            return fail(percent, tr("\"%1\" after \"%{else}\"").arg(tag));
+            return fail(percent, tr("\"%1\" after \"%{else}\"").arg(tagText(percent, end)));
         top.sawElse = condition < 0;
         active = top.outer && !top.taken && (condition < 0 || decide(condition));
         top.taken = top.taken || active;

@@ -6,6 +6,42 @@
 
 #include <QJsonDocument>
 
+#include <atomic>
+#include <cstddef>
+
+// Heap allocations of the whole process, counted where the C library's
+// allocator is the one in use; a sanitized build brings its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define WIZ_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define WIZ_OWN_ALLOCATOR 1
+#endif
+#endif
+#ifndef WIZ_OWN_ALLOCATOR
+std::atomic<long> heapAllocations { 0 };
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *pointer, size_t size);
+void *malloc(size_t size)
+{
+    heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void *calloc(size_t count, size_t size)
+{
+    heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void *realloc(void *pointer, size_t size)
+{
+    heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(pointer, size);
+}
+}
+#endif
+
 using Tree = QList<QPair<QString, QByteArray>>;
 Q_DECLARE_METATYPE(Tree)
 
@@ -93,6 +129,7 @@ private slots:
     void nameRules_data();
     void nameRules();
     void description();
+    void allocations();
 };
 
 void tst_templatefolder::manifestMistakes_data()
@@ -527,3 +564,39 @@ void tst_templatefolder::description()
 
 WIZ_TEST_MAIN(tst_templatefolder)
 #include "tst_templatefolder.moc"
+
+// The cost of a template grows with its files, not with its placeholders:
+// loading and rendering 100 files of 100 placeholders each stays under one
+// heap allocation per placeholder.
+void tst_templatefolder::allocations()
+{
+#ifdef WIZ_OWN_ALLOCATOR
+    QSKIP("the sanitizer's allocator is not counted");
+#else
+    QByteArray text;
+    for (int line = 0; line < 25; ++line)
+        text += "%{name} %{prefix.upper}\t%{name.identifier.upper} %{if flag}%{guid.1}%{endif}\n";
+    Tree tree;
+    for (int file = 0; file < 100; ++file)
+        tree.append({ QStringLiteral("d%1/%{name}_%2.txt").arg(file % 10).arg(file), text });
+    QTemporaryDir dir;
+    makeTemplate(dir.path(), withOptions(), tree);
+
+    const long before = heapAllocations.load();
+    templateFolder folder;
+    QStringList errors;
+    QVERIFY(templateFolder::load(dir.path(), QString(), &folder, &errors));
+    placeholders::Values values;
+    values.insert(QStringLiteral("flag"), { QStringLiteral("ON"), true });
+    QByteArray last;
+    const renderResult result = folder.render(QStringLiteral("my-lib"), values, QDate(2024, 3, 5),
+        countingGuids(), [&last](renderedFile &file) { last = file.bytes; });
+    const long counted = heapAllocations.load() - before;
+
+    QCOMPARE(result.errors, QStringList());
+    QCOMPARE(last.left(80),
+        "my-lib AB\tMY_LIB 00000000-0000-0000-0000-000000000001\n"
+        "my-lib AB\tMY_LIB 00000000-");
+    QVERIFY2(counted < 100 * 100, qPrintable(QString::number(counted)));
+#endif
+}
