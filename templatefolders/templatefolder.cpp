@@ -29,9 +29,11 @@ struct templateFolder::File
     QString stored; // the path under files/
     QList<QByteArray> components; // of the output path, UTF-8
     QList<int> when; // conditions in the template's names
-    // The content is read again when rendered, so that a run holds one file at a time.
     enum Content { Binary, Verbatim, Rendered };
     Content content = Rendered;
+    // The bytes as checked (text made UTF-8) while the template's kept bytes
+    // stay within keptBytes; otherwise null, and read again when rendered.
+    QByteArray kept;
     QString encoding;
     QString newline;
     bool executable = false;
@@ -45,6 +47,10 @@ QString tr(const char *text)
 }
 
 const char utf8Bom[] = "\xef\xbb\xbf";
+
+// A template of ordinary size is read once; a larger one is read again file
+// by file when rendered, so a run's memory stays bounded.
+const qsizetype keptBytes = 16 * 1024 * 1024;
 
 // "*" stays within a folder, "**" crosses folders ("**/" also matches no
 // folder at all), "?" is one character; everything else is itself.
@@ -237,6 +243,7 @@ bool templateFolder::load(
 
     auto files = std::make_shared<QList<File>>();
     auto names = std::make_shared<placeholders::Names>(manifest.options);
+    qsizetype kept = 0;
     for (qsizetype f = 0; f < stored.size(); ++f) {
         File file;
         file.stored = stored.at(f);
@@ -290,8 +297,13 @@ bool templateFolder::load(
             file.content = File::Binary;
         else if (render.isValid() && !render.toBool())
             file.content = File::Verbatim;
-        if (file.content == File::Binary || checkText(&bytes, file, *names, label, errors))
-            files->append(file);
+        if (file.content != File::Binary && !checkText(&bytes, file, *names, label, errors))
+            continue;
+        if (kept + bytes.size() <= keptBytes) {
+            kept += bytes.size();
+            file.kept = bytes;
+        }
+        files->append(file);
     }
     if (errors->size() != errorsBefore)
         return false;
@@ -356,7 +368,27 @@ bool templateFolder::plan(
     return errors->isEmpty();
 }
 
-// One file's bytes as written: read again, rendered, its line ends and
+// A file's bytes, read again and made text as at load.
+bool templateFolder::readAgain(const File &file, QByteArray *bytes, renderResult *result) const
+{
+    const QString label = QLatin1String("files/") + file.stored;
+    bool executable = false;
+    const QString reason = readFile(
+        QDir::cleanPath(m_folder) + QLatin1String("/files/") + file.stored, bytes, &executable);
+    if (!reason.isEmpty()) {
+        result->errors.append(tr("%1: cannot be read: %2").arg(label, reason));
+        return false;
+    }
+    int line = 0;
+    if (file.content != File::Binary && !toText(bytes, file.encoding, &line)) {
+        result->errors.append(
+            tr("%1:%2: not valid UTF-8; give the file's encoding in a rule").arg(label).arg(line));
+        return false;
+    }
+    return true;
+}
+
+// One file's bytes as written: rendered, its line ends and
 // encoding applied.
 bool templateFolder::produce(const Planned &planned, placeholders::Renderer &renderer,
     renderedFile *output, renderResult *result) const
@@ -365,25 +397,14 @@ bool templateFolder::produce(const Planned &planned, placeholders::Renderer &ren
     const QString label = QLatin1String("files/") + file.stored;
     output->path = planned.path;
     output->executable = file.executable;
-    bool executable = false;
-    const QString reason
-        = readFile(QDir::cleanPath(m_folder) + QLatin1String("/files/") + file.stored,
-            &output->bytes, &executable);
-    if (!reason.isEmpty()) {
-        result->errors.append(tr("%1: cannot be read: %2").arg(label, reason));
+    QByteArray text = file.kept;
+    if (text.isNull() && !readAgain(file, &text, result))
         return false;
-    }
     if (file.content == File::Binary) {
+        output->bytes = text;
         output->binary = true;
         result->notes.append(tr("%1: copied as binary").arg(planned.path));
         return true;
-    }
-    QByteArray text = std::move(output->bytes);
-    int line = 0;
-    if (!toText(&text, file.encoding, &line)) {
-        result->errors.append(
-            tr("%1:%2: not valid UTF-8; give the file's encoding in a rule").arg(label).arg(line));
-        return false;
     }
     if (file.content == File::Rendered) {
         QByteArray rendered;

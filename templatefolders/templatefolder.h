@@ -73,6 +73,7 @@ public:
 private:
     struct Planned;
     bool plan(placeholders::Renderer &renderer, QList<Planned> *planned, QStringList *errors) const;
+    bool readAgain(const File &file, QByteArray *bytes, renderResult *result) const;
     bool produce(const Planned &planned, placeholders::Renderer &renderer, renderedFile *output,
         renderResult *result) const;
 
