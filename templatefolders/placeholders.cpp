@@ -1,6 +1,7 @@
 #include "placeholders.h"
 
 #include "cppname.h"
+#include "filters.h"
 #include "manifest.h"
 
 #include <QCoreApplication>
@@ -31,8 +32,23 @@ QString tr(const char *text)
     return QCoreApplication::translate("placeholders", text);
 }
 
-const char *const filterNames[] = { "upper", "lower", "title", "identifier" };
-enum Filter { Upper, Lower, Title, Identifier };
+const char *const filterNames[] = { "upper", "lower", "title", "identifier", "snake", "kebab",
+    "camel", "pascal", "slug", "trim", "json", "xml", "c" };
+enum Filter {
+    Upper,
+    Lower,
+    Title,
+    Identifier,
+    Snake,
+    Kebab,
+    Camel,
+    Pascal,
+    Slug,
+    Trim,
+    Json,
+    Xml,
+    C
+};
 
 // Keywords of C that C++ does not have, sorted; C++'s come from cppName.
 const char *const cOnlyKeywords[] = { "_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool",
@@ -313,7 +329,8 @@ bool resolve(
               });
         if (found == std::end(filterNames)) {
             *error = tr("unknown filter \".%1\" in \"%2\"; the filters are .upper, .lower, "
-                        ".title, .identifier")
+                        ".title, .identifier, .snake, .kebab, .camel, .pascal, .slug, .trim, "
+                        ".json, .xml, .c")
                          .arg(filter, tag);
             return false;
         }
@@ -337,6 +354,33 @@ QString filtered(QString value, const std::vector<int> &filters)
             break;
         case Identifier:
             value = identifier(value);
+            break;
+        case Snake:
+            value = filters::snake(value);
+            break;
+        case Kebab:
+            value = filters::kebab(value);
+            break;
+        case Camel:
+            value = filters::camel(value);
+            break;
+        case Pascal:
+            value = filters::pascal(value);
+            break;
+        case Slug:
+            value = filters::slug(value);
+            break;
+        case Trim:
+            value = value.trimmed();
+            break;
+        case Json:
+            value = filters::json(value);
+            break;
+        case Xml:
+            value = filters::xml(value);
+            break;
+        case C:
+            value = filters::c(value);
             break;
         }
     }

@@ -301,11 +301,27 @@ void tst_templatefolder::placeholders_data()
     row("and binds tighter", "%{if licence || flag && !licence}yes%{endif}", "yes");
     row("skipped option takes its default", "%{holder}", "nobody", { "/licence=no", "/holder=me" });
     row("shown option takes its value", "%{holder}", "me", { "/holder=me" });
+    row("case filters", "%{name.snake} %{name.kebab} %{name.camel} %{name.pascal}",
+        "my_lib_core_2 my-lib-core-2 myLibCore2 MyLibCore2", {}, "myLib-core 2");
+    row("words at capitals and digits", "%{name.snake}", "http_server_my2_lib", {},
+        "HTTPServer my2Lib");
+    row("letters beyond ASCII", "%{name.pascal} %{name.slug}", "ÜberStraße uber-straße", {},
+        "Über straße");
+    row("slug", "%{name.slug}|%{holder.slug}", "my-cool-lib|cafe-2", { "/holder= -Café- 2!" },
+        "My Cool_Lib");
+    row("trim, chained", "%{holder.trim}|%{name.trim.snake.upper}", "a b|MY_LIB",
+        { "/holder=  a b  " }, " my lib ");
+    row("json", "%{holder.json}", "say \\\"hi\\\" \\\\ \\t\\u0001\\u007f",
+        { "/holder=say \"hi\" \\ \t\x01\x7f" });
+    row("xml", "%{holder.xml}", "a&amp;b &lt;c&gt; &quot;d&quot; &apos;e&apos;",
+        { "/holder=a&b <c> \"d\" 'e'" });
+    row("c", "%{holder.c}", "\\\"q\\\" \\\\ \\t\\033 é", { "/holder=\"q\" \\ \t\x1b é" });
     mistake(
         "unknown placeholder", "a\n%{nmae}\n", "files/t.txt:2: unknown placeholder \"%{nmae}\"");
     mistake("unknown filter", "%{name.upperr}",
         "files/t.txt:1: unknown filter \".upperr\" in \"%{name.upperr}\"; the "
-        "filters are .upper, .lower, .title, .identifier");
+        "filters are .upper, .lower, .title, .identifier, .snake, .kebab, .camel, .pascal, "
+        ".slug, .trim, .json, .xml, .c");
     mistake("GUID without number", "%{guid}",
         "files/t.txt:1: \"%{guid}\" needs a number after \"guid.\", as in %{guid.1}");
     mistake("not closed", "\n\n%{name\n}",
