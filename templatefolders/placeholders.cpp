@@ -456,6 +456,7 @@ private:
     Error *error = nullptr;
     bool active = true;
     size_t at = 0;
+    bool trimBefore = false, trimAfter = false; // the tag at hand has "-" on that side
     QVarLengthArray<Frame, 16> frames;
 
     bool writing() const { return out && active; }
@@ -492,7 +493,17 @@ private:
             return fail(percent,
                 tr("\"%{\" is not closed by \"}\" on its line; write \"%%{\" for a literal "
                    "\"%{\""));
-        const std::string_view inside = text.substr(percent + 2, end - percent - 2);
+        std::string_view inside = text.substr(percent + 2, end - percent - 2);
+        trimBefore = !inside.empty() && inside.front() == '-';
+        if (trimBefore)
+            inside.remove_prefix(1);
+        trimAfter = !inside.empty() && inside.back() == '-';
+        if (trimAfter)
+            inside.remove_suffix(1);
+        if (!inside.empty() && inside.front() == '#') {
+            cutAround(percent, end, blocks);
+            return true;
+        }
         const std::string_view keyword = inside.substr(0, inside.find(' '));
         if (equalsWord(keyword, "if") || equalsWord(keyword, "elif") || equalsWord(keyword, "else")
             || equalsWord(keyword, "endif"))
@@ -506,32 +517,41 @@ private:
         const int slot = names.placeholder(inside, &message);
         if (slot < 0)
             return fail(percent, message);
-        copyText(at, percent);
-        at = end + 1;
+        cutAround(percent, end, false);
         if (writing())
             out->append(renderer->value(slot));
         return true;
     }
 
-    // Where the tag from percent to end is alone on its line (spaces and tabs
-    // around it allowed), the line goes with its line end.
-    void skipTagLine(size_t percent, size_t end)
+    // Writes the text before the tag and moves past it. A tag with "-" on a
+    // side takes the spaces and tabs and one line end on that side; a block
+    // tag or comment alone on its line (spaces and tabs around it allowed)
+    // takes the line with its line end.
+    void cutAround(size_t percent, size_t end, bool lineRule)
     {
+        size_t before = percent, after = end + 1;
         size_t lineStart = percent;
-        while (lineStart > 0 && isBlank(text[lineStart - 1]))
+        while (lineStart > at && isBlank(text[lineStart - 1]))
             --lineStart;
-        size_t after = end + 1;
-        while (after < text.size() && isBlank(text[after]))
-            ++after;
-        const bool alone = (lineStart == 0 || text[lineStart - 1] == '\n')
-            && (after == text.size() || text[after] == '\n' || text.compare(after, 2, "\r\n") == 0);
-        if (!alone) {
-            copyText(at, percent);
-            at = end + 1;
-            return;
+        size_t next = end + 1;
+        while (next < text.size() && isBlank(text[next]))
+            ++next;
+        const size_t lineEnd = text.compare(next, 2, "\r\n") == 0 ? 2
+            : next < text.size() && text[next] == '\n'            ? 1
+                                                                  : 0;
+        const bool startsLine = lineStart == 0 || text[lineStart - 1] == '\n';
+        if ((lineRule && startsLine && (lineEnd || next == text.size())) || trimAfter)
+            after = next + lineEnd;
+        if (lineRule && startsLine && (lineEnd || next == text.size()))
+            before = lineStart;
+        if (trimBefore) {
+            before = lineStart;
+            if (before > at && text[before - 1] == '\n' && --before > at
+                && text[before - 1] == '\r')
+                --before;
         }
-        copyText(at, lineStart);
-        at = after + (after == text.size() ? 0 : text[after] == '\n' ? 1 : 2);
+        copyText(at, before);
+        at = after;
     }
 
     QString tagText(size_t percent, size_t end) const
@@ -570,7 +590,7 @@ private:
         if (!conditionOf(percent, end, keyword, rest, &condition))
             return false;
         const bool wasActive = active;
-        skipTagLine(percent, end);
+        cutAround(percent, end, true);
         if (equalsWord(keyword, "if"))
             return openBlock(percent, wasActive, condition);
         if (frames.isEmpty())

@@ -19,9 +19,10 @@ struct templateOption;
 
 // The placeholder language of template folders: "%{name}", "%{OPTION}",
 // "%{guid.N}", "%{year}", "%{date}", filters chained with dots (".upper",
-// ".lower", ".title", ".identifier"), "%%{" for a literal "%{", and blocks
-// "%{if COND}", "%{elif COND}", "%{else}", "%{endif}". Names, filters and
-// keywords are compared without case.
+// ".snake", ".json", ...), "%%{" for a literal "%{", comments "%{# ...}",
+// blocks "%{if COND}", "%{elif COND}", "%{else}", "%{endif}", and "-" against
+// a tag's side to take the white space and one line end there. Names,
+// filters and keywords are compared without case.
 //
 // Texts are UTF-8 (or Windows-1252) bytes, scanned in one pass with nothing
 // kept per placeholder: each distinct placeholder and condition of a template

@@ -316,6 +316,11 @@ void tst_templatefolder::placeholders_data()
     row("xml", "%{holder.xml}", "a&amp;b &lt;c&gt; &quot;d&quot; &apos;e&apos;",
         { "/holder=a&b <c> \"d\" 'e'" });
     row("c", "%{holder.c}", "\\\"q\\\" \\\\ \\t\\033 é", { "/holder=\"q\" \\ \t\x1b é" });
+    row("comments write nothing", "a%{# a note }b\n  %{#alone}\nc %{# \"}\" }d", "ab\nc d");
+    row("two tags on a line keep it", "a\n%{if licence}%{endif}\nb\n", "a\n\nb\n");
+    row("white space taken before", "a\r\n \t%{-name}|\n %{-name}", "amy-lib|my-lib");
+    row("white space taken after", "%{name-} \r\nb %{name-}  c", "my-libb my-libc");
+    row("white space control on block tags", "x\n%{-if licence}\ny %{endif-}\nz\n", "xy z\n");
     mistake(
         "unknown placeholder", "a\n%{nmae}\n", "files/t.txt:2: unknown placeholder \"%{nmae}\"");
     mistake("unknown filter", "%{name.upperr}",
