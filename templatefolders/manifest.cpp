@@ -310,14 +310,24 @@ void Checker::rule(const QJsonValue &value, const QString &path, templateManifes
 void checkCondition(Checker &checker, const QString &condition,
     const QList<templateOption> &options, const QList<templateOption> &before, const QString &path)
 {
-    std::shared_ptr<const placeholders::Condition> compiled;
+    std::shared_ptr<const placeholders::Condition> compiled, above;
     QString message;
     if (!placeholders::compileCondition(condition, options, &compiled, &message))
         checker.fail(path, message);
-    else if (!placeholders::compileCondition(condition, before, &compiled, &message))
+    else if (!placeholders::compileCondition(condition, before, &above, &message))
         checker.fail(path,
             tr("%1 before this one; an option's condition may name only the options above it")
                 .arg(message));
+    // A word that names a later option is that option, not a literal.
+    for (const QString &name : placeholders::conditionOptions(compiled)) {
+        if (above && !placeholders::conditionOptions(above).contains(name)) {
+            checker.fail(path,
+                tr("unknown option \"%1\" before this one; an option's condition may name only "
+                   "the options above it")
+                    .arg(name));
+            break;
+        }
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@ struct Condition
     Op op = Flag;
     QString option; // lower case
     QString value;
+    QString other; // lower case: the option compared with, instead of value
     std::shared_ptr<const Condition> left, right;
 };
 
@@ -197,10 +198,11 @@ private:
     }
 
     // A value is a word or a text in double quotes (which cannot hold one).
-    bool value(QString *out)
+    bool value(QString *out, bool *quoted)
     {
         skipSpaces();
-        if (at < text.size() && text.at(at) == u'"') {
+        *quoted = at < text.size() && text.at(at) == u'"';
+        if (*quoted) {
             const qsizetype end = text.indexOf(u'"', at + 1);
             if (end < 0) {
                 fail(tr("a quoted value is not closed in the condition \"%1\"").arg(text));
@@ -218,6 +220,29 @@ private:
         if (out->isEmpty())
             fail(tr("a value is missing in the condition \"%1\"").arg(text));
         return !out->isEmpty();
+    }
+
+    // What the right of "==" or "!=" is: a quoted text always itself, a bare
+    // word the option it names or else itself.
+    void compared(const templateOption &option, const QString &name, Condition *node, bool quoted)
+    {
+        const templateOption *other = quoted ? nullptr : findOption(options, node->value);
+        if (quoted && node->value.contains(QLatin1String("%{")))
+            fail(tr("a placeholder in a quoted value would be compared as its literal text: "
+                    "\"%1\"; to compare two options, write the other's name without quotes")
+                     .arg(node->value));
+        else if (option.kind == templateOption::YesNo)
+            fail(tr("\"%1\" is a yes-no option: write %1 or !%1, not a comparison").arg(name));
+        else if (other && option.kind == templateOption::Choice
+            && option.choices.contains(node->value))
+            fail(tr("\"%1\" is both an option and one of the choices of \"%2\"; write "
+                    "\"\\\"%1\\\"\" for the choice")
+                     .arg(node->value, name));
+        else if (other)
+            node->other = other->name.toLower();
+        else if (option.kind == templateOption::Choice && !option.choices.contains(node->value))
+            fail(tr("\"%1\" is not one of the choices of \"%2\": %3")
+                     .arg(node->value, name, option.choices.join(QStringLiteral(", "))));
     }
 
     std::shared_ptr<const Condition> parseComparison()
@@ -245,13 +270,10 @@ private:
             return node;
         }
         node->op = equal ? Condition::Equal : Condition::NotEqual;
-        if (!value(&node->value))
+        bool quoted = false;
+        if (!value(&node->value, &quoted))
             return nullptr;
-        if (option->kind == templateOption::YesNo)
-            fail(tr("\"%1\" is a yes-no option: write %1 or !%1, not a comparison").arg(name));
-        else if (option->kind == templateOption::Choice && !option->choices.contains(node->value))
-            fail(tr("\"%1\" is not one of the choices of \"%2\": %3")
-                     .arg(node->value, name, option->choices.join(QStringLiteral(", "))));
+        compared(*option, name, node.get(), quoted);
         return node;
     }
 };
@@ -763,9 +785,12 @@ bool placeholders::holds(const std::shared_ptr<const Condition> &condition, cons
     case Condition::Flag:
         return values.value(condition->option).on;
     case Condition::Equal:
-        return values.value(condition->option).text == condition->value;
-    case Condition::NotEqual:
-        return values.value(condition->option).text != condition->value;
+    case Condition::NotEqual: {
+        const QString &right
+            = condition->other.isEmpty() ? condition->value : values.value(condition->other).text;
+        return (values.value(condition->option).text == right)
+            == (condition->op == Condition::Equal);
+    }
     case Condition::Not:
         return !holds(condition->left, values);
     case Condition::And:
@@ -805,4 +830,16 @@ QString placeholders::identifier(const QString &text)
     if (isKeyword(result))
         result += u'_';
     return result;
+}
+
+QStringList placeholders::conditionOptions(const std::shared_ptr<const Condition> &condition)
+{
+    if (!condition)
+        return {};
+    QStringList names = conditionOptions(condition->left) + conditionOptions(condition->right);
+    if (!condition->option.isEmpty())
+        names.append(condition->option);
+    if (!condition->other.isEmpty())
+        names.append(condition->other);
+    return names;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -149,6 +150,8 @@ bool compileCondition(const QString &text, const QList<templateOption> &options,
 // holding only a block tag (and spaces or tabs) goes with its line end.
 QString render(const Text &text, Context &context);
 bool holds(const std::shared_ptr<const Condition> &condition, const Values &values);
+// The options a condition reads, in lower case.
+QStringList conditionOptions(const std::shared_ptr<const Condition> &condition);
 
 // The filters on their own.
 QString title(const QString &text);

@@ -202,6 +202,15 @@ void tst_templatefolder::manifestMistakes_data()
         "template.json: options[0].when: unknown option \"b\" before this one; an option's "
         "condition "
         "may name only the options above it");
+    plainRow("when compares with a later option",
+        R"({"title": "T", "options": [{"name": "x"}, {"name": "a", "when": "x == b"}, {"name": "b"}]})",
+        "template.json: options[1].when: unknown option \"b\" before this one; an option's "
+        "condition may name only the options above it");
+    plainRow("a word both an option and a choice",
+        R"({"title": "T", "options": [{"name": "mit"}, {"name": "style", "kind": "choice", )"
+        R"("choices": ["mit", "bsd"]}], "files": [{"match": "**", "when": "style == mit"}]})",
+        "template.json: files[0].when: \"mit\" is both an option and one of the choices of "
+        "\"style\"; write \"\\\"mit\\\"\" for the choice");
     plainRow("when with an unknown choice",
         withOptions(R"(, "files": [{"match": "**", "when": "style == gpl"}])"),
         "template.json: files[0].when: \"gpl\" is not one of the choices of \"style\": mit, bsd");
@@ -321,6 +330,15 @@ void tst_templatefolder::placeholders_data()
     row("white space taken before", "a\r\n \t%{-name}|\n %{-name}", "amy-lib|my-lib");
     row("white space taken after", "%{name-} \r\nb %{name-}  c", "my-libb my-libc");
     row("white space control on block tags", "x\n%{-if licence}\ny %{endif-}\nz\n", "xy z\n");
+    row("two options compared",
+        "%{if holder == prefix}same%{endif}|%{if prefix != holder}differ%{endif}", "same|",
+        { "/holder=ab" });
+    row("a quoted word is a literal", "%{if holder == \"prefix\"}literal%{endif}", "literal",
+        { "/holder=prefix" });
+    mistake("placeholder in a quoted value", "a\n%{if holder == \"%{name}\"}x%{endif}",
+        "files/t.txt:2: a placeholder in a quoted value would be compared as its literal text: "
+        "\"%{name}\"; to compare two options, write the other's name without quotes in "
+        "\"%{if holder == \"%{name}\"}\"");
     mistake(
         "unknown placeholder", "a\n%{nmae}\n", "files/t.txt:2: unknown placeholder \"%{nmae}\"");
     mistake("unknown filter", "%{name.upperr}",
