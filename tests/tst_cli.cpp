@@ -60,6 +60,8 @@ private slots:
     void templateFolderListed();
     void templateFolderMistakes_data();
     void templateFolderMistakes();
+    void argumentsThatBeginLikeTheWizards_data();
+    void argumentsThatBeginLikeTheWizards();
     void debuggerStopsInATemplate();
 
 private:
@@ -1358,6 +1360,55 @@ void tst_cli::templateFolderMistakes()
         run.err.constData());
     QVERIFY2(run.err.contains(message), run.err.constData());
     QVERIFY(!QFileInfo::exists(m_dir->path() + "/p"));
+}
+
+// "/path=", "/project=" and "/key=" are the wizard's; "/project_name=" is a
+// template's option when it has one, and was read as "/project=" before.
+void tst_cli::argumentsThatBeginLikeTheWizards_data()
+{
+    QTest::addColumn<QByteArray>("manifest");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("written"); // the file written, below the location
+    QTest::addColumn<QByteArray>("bytes"); // its bytes, or standard error's
+    const QByteArray both = R"({"title": "T", "options": [{"name": "project_name"},
+        {"name": "projects"}]})";
+    QTest::newRow("the template's options") << both << QByteArray("%{project_name} %{projects}\n")
+                                            << 0 << "demo/x.txt" << QByteArray("P1 S1\n");
+    QTest::newRow("refused when no option has the name")
+        << QByteArray(R"({"title": "T", "options": [{"name": "project_name"}]})")
+        << QByteArray("%{project_name}\n") << 1 << QString()
+        << QByteArray("wiz: /projects=S1: the template has no option \"projects\"; the closest is "
+                      "\"project_name\"");
+    QTest::newRow("read by the beginning without options")
+        << QByteArray(R"({"title": "T"})") << QByteArray("x\n") << 0 << "S1/x.txt"
+        << QByteArray("x\n");
+}
+
+void tst_cli::argumentsThatBeginLikeTheWizards()
+{
+    QFETCH(QByteArray, manifest);
+    QFETCH(QByteArray, file);
+    QFETCH(int, status);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, bytes);
+    const QString folder = m_dir->path() + "/T";
+    const QString out = m_dir->path() + "/out";
+    QDir().mkpath(folder + "/files");
+    QDir().mkpath(out);
+    wiztest::writeAll(folder + "/template.json", manifest);
+    wiztest::writeAll(folder + "/files/x.txt", file);
+    const Run run = wiz({ "--template", folder, "/path=" + out, "/project=demo", "/project_name=P1",
+                            "/projects=S1" },
+        m_dir->path());
+    QVERIFY2(run.status == status, run.err.constData());
+    if (status != 0) {
+        QVERIFY2(run.err.startsWith(bytes), run.err.constData());
+        QCOMPARE(wiztest::tree(out), QStringList());
+        return;
+    }
+    QCOMPARE(wiztest::tree(out), QStringList { written });
+    QCOMPARE(wiztest::readAll(out + "/" + written), bytes);
 }
 
 // A template's author sets a breakpoint in its go() before the library is

@@ -1,9 +1,9 @@
 #include "templaterunner.h"
 
-#include "namerule.h"
 #include "filesink.h"
 #include "foldersnapshot.h"
 #include "interruptguard.h"
+#include "namerule.h"
 #include "preparation.h"
 #include "productnames.h"
 #include "projectwriter.h"
@@ -17,6 +17,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -98,9 +99,17 @@ bool templateRunner::prepare(const QString &location, const QString &name)
     return error.isEmpty();
 }
 
-int templateRunner::runRequest(const wizRequest &request, templateStep &step,
+int templateRunner::runRequest(const wizRequest &given, templateStep &step,
     const QStringList *titles, const QJsonObject &about)
 {
+    // Arguments such as "/project_name=" are the template's when it has such an option.
+    wizRequest request = given;
+    QStringList options;
+    for (const QJsonValue option : about.value(QLatin1String("options")).toArray())
+        options << option.toObject().value(QLatin1String("name")).toString();
+    const QString notOwned = commandLine::giveToTemplate(&request, options);
+    if (!notOwned.isEmpty())
+        return failRun(notOwned);
     if (request.existing == wizRequest::Unknown)
         return failRun(QCoreApplication::translate(
             "templateRunner", "--existing takes replace, keep or fail"));
