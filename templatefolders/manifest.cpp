@@ -130,7 +130,8 @@ void Checker::option(const QJsonValue &value, const QString &path, templateManif
     members(object, path,
         { QStringLiteral("name"), QStringLiteral("label"), QStringLiteral("kind"),
             QStringLiteral("default"), QStringLiteral("choices"), QStringLiteral("values"),
-            QStringLiteral("pattern"), QStringLiteral("when"), QStringLiteral("help") });
+            QStringLiteral("pattern"), QStringLiteral("message"), QStringLiteral("when"),
+            QStringLiteral("help") });
     templateOption option;
     if (!object.contains(QLatin1String("name")))
         fail(path + QLatin1String(".name"), tr("missing; every option needs a name"));
@@ -233,6 +234,10 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
     if (only("pattern", templateOption::Text, QStringLiteral("text"))
         && string(object, QStringLiteral("pattern"), patternPath, &option->pattern))
         pattern(option->pattern, patternPath);
+    const QString messagePath = path + QLatin1String(".message");
+    if (string(object, QStringLiteral("message"), messagePath, &option->patternMessage)
+        && !object.contains(QLatin1String("pattern")))
+        fail(messagePath, tr("only with a pattern, whose breach it tells the user of"));
 
     const QString defaultPath = path + QLatin1String(".default");
     const QJsonValue given = object.value(QLatin1String("default"));
@@ -520,6 +525,8 @@ QJsonObject templateJson::description(const templateManifest &manifest, const QS
         }
         if (!option.pattern.isEmpty())
             entry.insert(QLatin1String("pattern"), option.pattern);
+        if (!option.patternMessage.isEmpty())
+            entry.insert(QLatin1String("message"), option.patternMessage);
         if (!option.when.isEmpty())
             entry.insert(QLatin1String("when"), option.when);
         if (!option.help.isEmpty())

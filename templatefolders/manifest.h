@@ -23,6 +23,7 @@ struct templateOption
     QStringList choiceLabels; // one per choice, the value when none is given
     QStringList values { QStringLiteral("false"), QStringLiteral("true") }; // yes-no
     QString pattern; // text: must match the whole value; empty: anything
+    QString patternMessage; // what the user is told when a value breaks the pattern
     QString when; // a condition; empty: always shown
     QString help;
 };
@@ -69,7 +70,8 @@ bool read(const QString &folder, const QString &wizardVersion, templateManifest 
 // description has: {"title", "description", "version", "message", "icon" (an
 // absolute path, or absent), "name": {"rule", "pattern", "message"},
 // "options": [{"name", "label", "kind", "default", "choices", "values",
-// "pattern", "when", "help"}]}. Absent manifest members are absent here too.
+// "pattern", "message", "when", "help"}]}. Absent manifest members are absent
+// here too.
 QJsonObject description(const templateManifest &manifest, const QString &folder);
 
 // The option whose name is name, compared without case, or null.

@@ -86,8 +86,11 @@ bool templateOptions::set(const templateManifest &manifest, const QString &name,
             && !QRegularExpression(QRegularExpression::anchoredPattern(option->pattern))
                     .match(text)
                     .hasMatch()) {
-            *error = tr("\"%1\" does not match the pattern of \"%2\": %3")
-                         .arg(text, option->name, option->pattern);
+            *error = option->patternMessage.isEmpty()
+                ? tr("\"%1\" does not match the pattern of \"%2\": %3")
+                      .arg(text, option->name, option->pattern)
+                : tr("\"%1\" is refused for \"%2\": %3")
+                      .arg(text, option->name, option->patternMessage);
             return false;
         }
         break;

@@ -53,7 +53,8 @@ const QByteArray options = R"("options": [
     {"name": "style", "kind": "choice", "choices": ["mit", {"value": "bsd", "label": "BSD"}]},
     {"name": "prefix", "pattern": "[a-z.:/\\\\]*", "default": "ab"},
     {"name": "Flag", "kind": "yes-no", "values": ["OFF", "ON"]},
-    {"name": "holder", "when": "licence", "default": "nobody"}])";
+    {"name": "holder", "when": "licence", "default": "nobody", "pattern": "[^!]*",
+     "message": "No exclamation marks."}])";
 
 // Writes folder/template.json and each file of tree below folder/files; a
 // path "LINK name" makes name a symbolic link to its content.
@@ -211,6 +212,10 @@ void tst_templatefolder::manifestMistakes_data()
         R"("choices": ["mit", "bsd"]}], "files": [{"match": "**", "when": "style == mit"}]})",
         "template.json: files[0].when: \"mit\" is both an option and one of the choices of "
         "\"style\"; write \"\\\"mit\\\"\" for the choice");
+    plainRow("message without a pattern",
+        R"({"title": "T", "options": [{"name": "a", "message": "Say more."}]})",
+        "template.json: options[0].message: only with a pattern, whose breach it tells the user "
+        "of");
     plainRow("when with an unknown choice",
         withOptions(R"(, "files": [{"match": "**", "when": "style == gpl"}])"),
         "template.json: files[0].when: \"gpl\" is not one of the choices of \"style\": mit, bsd");
@@ -316,7 +321,7 @@ void tst_templatefolder::placeholders_data()
         "HTTPServer my2Lib");
     row("letters beyond ASCII", "%{name.pascal} %{name.slug}", "ÜberStraße uber-straße", {},
         "Über straße");
-    row("slug", "%{name.slug}|%{holder.slug}", "my-cool-lib|cafe-2", { "/holder= -Café- 2!" },
+    row("slug", "%{name.slug}|%{holder.slug}", "my-cool-lib|cafe-2", { "/holder= -Café- 2?" },
         "My Cool_Lib");
     row("trim, chained", "%{holder.trim}|%{name.trim.snake.upper}", "a b|MY_LIB",
         { "/holder=  a b  " }, " my lib ");
@@ -388,6 +393,9 @@ void tst_templatefolder::placeholders_data()
     mistake("pattern", values,
         "/prefix=A: \"A\" does not match the pattern of \"prefix\": [a-z.:/\\\\]*",
         { "/prefix=A" });
+    mistake("pattern with a message", values,
+        "/holder=hey!: \"hey!\" is refused for \"holder\": No exclamation marks.",
+        { "/holder=hey!" });
     mistake("unknown option given", values,
         "/colour=red: unknown option \"colour\"; the options are licence, style, prefix, Flag, "
         "holder",
@@ -593,7 +601,8 @@ void tst_templatefolder::description()
           R"({"choices":["mit",{"label":"BSD","value":"bsd"}],"default":"mit","kind":"choice","label":"style","name":"style"},)"
           R"({"default":"ab","kind":"text","label":"prefix","name":"prefix","pattern":"[a-z.:/\\\\]*"},)"
           R"({"default":false,"kind":"yes-no","label":"Flag","name":"Flag","values":["OFF","ON"]},)"
-          R"({"default":"nobody","kind":"text","label":"holder","name":"holder","when":"licence"}],)"
+          R"({"default":"nobody","kind":"text","label":"holder","message":"No exclamation marks.",)"
+          R"("name":"holder","pattern":"[^!]*","when":"licence"}],)"
           R"("title":"C library","version":"1.1"})";
     QCOMPARE(QJsonDocument(
                  templateJson::description(folder.manifest(), QDir(dir.path()).canonicalPath()))
