@@ -439,6 +439,8 @@ public:
     {
     }
 
+    void setDepth(int depth) { this->depth = depth; }
+
     void renderInto(Renderer *renderer, QByteArray *out)
     {
         this->renderer = renderer;
@@ -479,6 +481,7 @@ private:
     bool active = true;
     size_t at = 0;
     bool trimBefore = false, trimAfter = false; // the tag at hand has "-" on that side
+    int depth = 0; // of includes
     QVarLengthArray<Frame, 16> frames;
 
     bool writing() const { return out && active; }
@@ -530,6 +533,8 @@ private:
         if (equalsWord(keyword, "if") || equalsWord(keyword, "elif") || equalsWord(keyword, "else")
             || equalsWord(keyword, "endif"))
             return blockTag(percent, end, keyword, inside.substr(keyword.size()));
+        if (equalsWord(keyword, "include"))
+            return includeTag(percent, end, inside.substr(keyword.size()));
         return placeholderTag(percent, end, inside);
     }
 
@@ -549,7 +554,7 @@ private:
     // side takes the spaces and tabs and one line end on that side; a block
     // tag or comment alone on its line (spaces and tabs around it allowed)
     // takes the line with its line end.
-    void cutAround(size_t percent, size_t end, bool lineRule)
+    bool cutAround(size_t percent, size_t end, bool lineRule)
     {
         size_t before = percent, after = end + 1;
         size_t lineStart = percent;
@@ -562,9 +567,10 @@ private:
             : next < text.size() && text[next] == '\n'            ? 1
                                                                   : 0;
         const bool startsLine = lineStart == 0 || text[lineStart - 1] == '\n';
-        if ((lineRule && startsLine && (lineEnd || next == text.size())) || trimAfter)
+        const bool alone = lineRule && startsLine && (lineEnd || next == text.size());
+        if (alone || trimAfter)
             after = next + lineEnd;
-        if (lineRule && startsLine && (lineEnd || next == text.size()))
+        if (alone)
             before = lineStart;
         if (trimBefore) {
             before = lineStart;
@@ -574,6 +580,66 @@ private:
         }
         copyText(at, before);
         at = after;
+        return alone;
+    }
+
+    // "%{include "NAME"}": partials/NAME rendered with the same values, in
+    // this text's line ends; alone on its line, each of its lines indented as
+    // the tag was and ended.
+    bool includeTag(size_t percent, size_t end, std::string_view rest)
+    {
+        while (!rest.empty() && isBlank(rest.front()))
+            rest.remove_prefix(1);
+        while (!rest.empty() && isBlank(rest.back()))
+            rest.remove_suffix(1);
+        if (!blocks)
+            return fail(percent,
+                tr("the tag \"%1\" is allowed only in file contents").arg(tagText(percent, end)));
+        if (rest.size() < 3 || rest.front() != '"' || rest.back() != '"')
+            return fail(percent,
+                tr("\"%1\" needs the name of a partial in double quotes, as in "
+                   "%{include \"licence.txt\"}")
+                    .arg(tagText(percent, end)));
+        QString message;
+        const int partial = names.partial(rest.substr(1, rest.size() - 2), depth + 1, &message);
+        if (partial < 0)
+            return fail(percent, message);
+        size_t lineStart = percent;
+        while (lineStart > at && isBlank(text[lineStart - 1]))
+            --lineStart;
+        const bool alone = cutAround(percent, end, true);
+        const std::string_view indent
+            = alone ? text.substr(lineStart, percent - lineStart) : std::string_view();
+        return !writing() || insertPartial(partial, alone, indent);
+    }
+
+    bool insertPartial(int partial, bool alone, std::string_view indent)
+    {
+        QByteArray rendered;
+        Scanner inner(names, names.partialText(partial), true);
+        inner.depth = depth + 1;
+        inner.renderInto(renderer, &rendered);
+        Error ignored;
+        if (!inner.run(&ignored))
+            return fail(at, ignored.message);
+        const bool crlf = text.find("\r\n") != std::string_view::npos
+            && text.find("\r\n") + 1 == text.find('\n');
+        const char *lineEnd = crlf ? "\r\n" : "\n";
+        rendered.replace("\r\n", "\n");
+        if (alone && !rendered.isEmpty() && !rendered.endsWith('\n'))
+            rendered.append('\n');
+        qsizetype from = 0;
+        while (from < rendered.size()) {
+            qsizetype newline = rendered.indexOf('\n', from);
+            if (alone)
+                out->append(indent.data(), qsizetype(indent.size()));
+            const qsizetype stop = newline < 0 ? rendered.size() : newline;
+            out->append(rendered.constData() + from, stop - from);
+            if (newline >= 0)
+                out->append(lineEnd);
+            from = stop + 1;
+        }
+        return true;
     }
 
     QString tagText(size_t percent, size_t end) const
@@ -683,6 +749,57 @@ int placeholders::Names::condition(std::string_view text, QString *error)
     m_conditions.push_back(std::move(compiled));
     const int index = int(m_conditions.size()) - 1;
     m_conditionIndex.emplace(keep(text), index);
+    return index;
+}
+
+int placeholders::Names::partial(std::string_view name, int depth, QString *error)
+{
+    const QString path = QLatin1String("partials/") + fromUtf8(name);
+    const auto found = m_partialIndex.find(name);
+    if (found != m_partialIndex.end() && !m_partials[size_t(found->second)].failure.isEmpty()) {
+        *error = m_partials[size_t(found->second)].failure;
+        return -1;
+    }
+    if (found != m_partialIndex.end() && m_partials[size_t(found->second)].checking) {
+        *error = tr("%1 is included within itself").arg(path);
+        return -1;
+    }
+    if (found != m_partialIndex.end())
+        return found->second;
+    // Includes render recursively, so their depth is bounded.
+    if (depth > 16) {
+        *error = tr("includes are nested more than 16 deep at %1").arg(path);
+        return -1;
+    }
+    const QString plain = fromUtf8(name);
+    const QStringList parts = plain.split(u'/');
+    if (plain.contains(QLatin1String("%{")) || parts.contains(QString()) || parts.contains(u".")
+        || parts.contains(u"..")) {
+        *error = tr("\"%1\" is no name of a partial: plain text, folders separated by \"/\", "
+                    "no \".\" or \"..\"")
+                     .arg(plain);
+        return -1;
+    }
+    QByteArray bytes;
+    QString why;
+    if (!m_readPartial || !m_readPartial(plain, &bytes, &why)) {
+        *error = tr("%1 cannot be read: %2").arg(path, why);
+        return -1;
+    }
+    m_partials.push_back({ std::string(bytes.constData(), size_t(bytes.size())), true, {} });
+    const int index = int(m_partials.size()) - 1;
+    m_partialIndex.emplace(keep(name), index);
+    Scanner scanner(*this, m_partials.back().text, true);
+    scanner.setDepth(depth);
+    Error inner;
+    const bool fine = scanner.run(&inner);
+    Partial &checked = m_partials[size_t(index)];
+    checked.checking = false;
+    if (!fine) {
+        checked.failure = QStringLiteral("%1:%2: %3").arg(path).arg(inner.line).arg(inner.message);
+        *error = checked.failure;
+        return -1;
+    }
     return index;
 }
 

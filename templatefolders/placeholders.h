@@ -21,6 +21,7 @@ struct templateOption;
 // The placeholder language of template folders: "%{name}", "%{OPTION}",
 // "%{guid.N}", "%{year}", "%{date}", filters chained with dots (".upper",
 // ".snake", ".json", ...), "%%{" for a literal "%{", comments "%{# ...}",
+// includes of partials "%{include "NAME"}",
 // blocks "%{if COND}", "%{elif COND}", "%{else}", "%{endif}", and "-" against
 // a tag's side to take the white space and one line end there. Names,
 // filters and keywords are compared without case.
@@ -92,8 +93,29 @@ public:
     int slotCount() const { return int(m_slots.size()); }
     int conditionCount() const { return int(m_conditions.size()); }
 
+    // Reads partials/NAME of the template: its bytes, or false with *error.
+    using PartialReader
+        = std::function<bool(const QString &name, QByteArray *bytes, QString *error)>;
+    void setPartialReader(const PartialReader &reader) { m_readPartial = reader; }
+    // The index of partials/NAME, read and checked (with the partials it
+    // includes) the first time it is named, or -1 with *error. depth is
+    // the include's own, from 1.
+    int partial(std::string_view name, int depth, QString *error);
+    // A partial's text, UTF-8.
+    std::string_view partialText(int index) const { return m_partials[size_t(index)].text; }
+
 private:
     std::string_view keep(std::string_view text);
+
+    struct Partial
+    {
+        std::string text;
+        bool checking = true; // while its own includes are checked: a cycle
+        QString failure;
+    };
+    PartialReader m_readPartial;
+    std::unordered_map<std::string_view, int> m_partialIndex;
+    std::deque<Partial> m_partials;
 
     QList<templateOption> m_options;
     std::deque<std::string> m_texts; // the keys below point into these

@@ -243,6 +243,16 @@ bool templateFolder::load(
 
     auto files = std::make_shared<QList<File>>();
     auto names = std::make_shared<placeholders::Names>(manifest.options);
+    const QString partials = QDir::cleanPath(folder) + QLatin1String("/partials/");
+    names->setPartialReader([partials](const QString &name, QByteArray *bytes, QString *error) {
+        bool executable = false;
+        *error = readFile(partials + name, bytes, &executable);
+        if (error->isEmpty() && !fileContent::isUtf8(*bytes))
+            *error = tr("not valid UTF-8");
+        if (bytes->startsWith(utf8Bom))
+            bytes->remove(0, 3);
+        return error->isEmpty();
+    });
     qsizetype kept = 0;
     for (qsizetype f = 0; f < stored.size(); ++f) {
         File file;

@@ -123,6 +123,8 @@ private slots:
     void manifestMistakes();
     void placeholders_data();
     void placeholders();
+    void includes_data();
+    void includes();
     void encodings_data();
     void encodings();
     void outputPaths_data();
@@ -415,6 +417,67 @@ void tst_templatefolder::placeholders()
     const Rendered out = render(withOptions(), { { "t.txt", text } }, name, parameters);
     if (!error.isEmpty()) {
         QCOMPARE(out.errors, QStringList { error });
+        return;
+    }
+    QCOMPARE(out.errors, QStringList());
+    QCOMPARE(out.result.files.size(), 1);
+    QCOMPARE(out.result.files.at(0).bytes, expected);
+}
+
+void tst_templatefolder::includes_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<Tree>("partials");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("error"); // when set, what the one error holds
+
+    const auto row = [](const char *title, const QByteArray &text, const Tree &partials,
+                         const QByteArray &expected) {
+        QTest::newRow(title) << text << partials << expected << QString();
+    };
+    const auto mistake
+        = [](const char *title, const QByteArray &text, const Tree &partials, const char *error) {
+              QTest::newRow(title) << text << partials << QByteArray() << QString::fromUtf8(error);
+          };
+    row("alone: indented, in the file's line ends, ended", "a\r\n  %{include \"h.txt\"}\r\nb\r\n",
+        { { "h.txt", "// %{name}\n//\n// end" } }, "a\r\n  // my-lib\r\n  //\r\n  // end\r\nb\r\n");
+    row("inside a line", "x %{include \"w.txt\"} y", { { "w.txt", "%{name.upper}" } },
+        "x MY-LIB y");
+    row("nested, in a block, from a folder",
+        "%{if licence}L %{include \"a.txt\"}%{endif}%{if flag}%{include \"a.txt\"}%{endif}",
+        { { "a.txt", "A%{include \"sub/b.txt\"}" }, { "sub/b.txt", "B" } }, "L AB");
+    mistake("missing", "%{include \"no.txt\"}", {},
+        "files/t.txt:1: partials/no.txt cannot be read: No such file or directory");
+    mistake("a cycle", "\n%{include \"a.txt\"}",
+        { { "a.txt", "%{include \"b.txt\"}" }, { "b.txt", "%{include \"a.txt\"}" } },
+        "files/t.txt:2: partials/a.txt:1: partials/b.txt:1: partials/a.txt is included within "
+        "itself");
+    mistake("a mistake in a partial", "%{include \"p.txt\"}", { { "p.txt", "\n%{nmae}" } },
+        "files/t.txt:1: partials/p.txt:2: unknown placeholder \"%{nmae}\"");
+    mistake("placeholders in the name", "%{include \"%{name}.txt\"}", {},
+        "files/t.txt:1: \"%{name}.txt\" is no name of a partial");
+    Tree chain;
+    for (int i = 0; i < 17; ++i)
+        chain.append({ QStringLiteral("p%1.txt").arg(i),
+            QStringLiteral("%{include \"p%1.txt\"}").arg(i + 1).toUtf8() });
+    chain.append({ QStringLiteral("p17.txt"), QByteArray("end") });
+    mistake("deeper than 16", "%{include \"p0.txt\"}", chain,
+        "partials/p15.txt:1: includes are nested more than 16 deep at partials/p16.txt");
+}
+
+void tst_templatefolder::includes()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(Tree, partials);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, error);
+    Tree tree { { "t.txt", text } };
+    for (const auto &[path, bytes] : partials)
+        tree.append({ "../partials/" + path, bytes });
+    const Rendered out = render(withOptions(), tree);
+    if (!error.isEmpty()) {
+        QCOMPARE(out.errors.size(), 1);
+        QVERIFY2(out.errors.at(0).contains(error), qPrintable(out.errors.at(0)));
         return;
     }
     QCOMPARE(out.errors, QStringList());
