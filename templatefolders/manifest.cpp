@@ -131,7 +131,7 @@ void Checker::option(const QJsonValue &value, const QString &path, templateManif
         { QStringLiteral("name"), QStringLiteral("label"), QStringLiteral("kind"),
             QStringLiteral("default"), QStringLiteral("choices"), QStringLiteral("values"),
             QStringLiteral("pattern"), QStringLiteral("message"), QStringLiteral("when"),
-            QStringLiteral("help") });
+            QStringLiteral("help"), QStringLiteral("ask") });
     templateOption option;
     if (!object.contains(QLatin1String("name")))
         fail(path + QLatin1String(".name"), tr("missing; every option needs a name"));
@@ -159,6 +159,9 @@ void Checker::option(const QJsonValue &value, const QString &path, templateManif
     string(object, QStringLiteral("label"), path + QLatin1String(".label"), &option.label);
     string(object, QStringLiteral("help"), path + QLatin1String(".help"), &option.help);
     string(object, QStringLiteral("when"), path + QLatin1String(".when"), &option.when);
+    const QJsonValue ask = object.value(QLatin1String("ask"));
+    if (!ask.isUndefined() && isType(ask, QJsonValue::Bool, path + QLatin1String(".ask")))
+        option.ask = ask.toBool();
     QString kind = QStringLiteral("text");
     if (string(object, QStringLiteral("kind"), path + QLatin1String(".kind"), &kind)
         && !oneOf(kind,
@@ -169,6 +172,13 @@ void Checker::option(const QJsonValue &value, const QString &path, templateManif
         : kind == u"choice"         ? templateOption::Choice
                                     : templateOption::Text;
     optionValues(object, path, &option);
+    // Computed from the name and the options above, which are known by now.
+    placeholders::Text computed;
+    placeholders::Error error;
+    if (option.computed()
+        && !placeholders::compile(option.defaultText, manifest->options, false, &computed, &error))
+        fail(path + QLatin1String(".default"),
+            tr("%1; a default may use the name and the options above it").arg(error.message));
     manifest->options.append(option);
 }
 
@@ -261,7 +271,7 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
             option->defaultText = given.toString();
             singleLine(option->defaultText, defaultPath);
         }
-        if (!option->pattern.isEmpty()
+        if (!option->pattern.isEmpty() && !option->computed()
             && QRegularExpression(QRegularExpression::anchoredPattern(option->pattern)).isValid()
             && !QRegularExpression(QRegularExpression::anchoredPattern(option->pattern))
                     .match(option->defaultText)
@@ -527,6 +537,8 @@ QJsonObject templateJson::description(const templateManifest &manifest, const QS
             entry.insert(QLatin1String("pattern"), option.pattern);
         if (!option.patternMessage.isEmpty())
             entry.insert(QLatin1String("message"), option.patternMessage);
+        if (!option.ask)
+            entry.insert(QLatin1String("ask"), false);
         if (!option.when.isEmpty())
             entry.insert(QLatin1String("when"), option.when);
         if (!option.help.isEmpty())

@@ -26,6 +26,10 @@ struct templateOption
     QString patternMessage; // what the user is told when a value breaks the pattern
     QString when; // a condition; empty: always shown
     QString help;
+    bool ask = true; // false: never asked nor given, always its default
+    // A text option whose default holds placeholders of the name and the
+    // options above it: its value, when not given, is computed at render.
+    bool computed() const { return kind == Text && defaultText.contains(QLatin1String("%{")); }
 };
 
 struct templateFileRule

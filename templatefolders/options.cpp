@@ -51,6 +51,10 @@ bool templateOptions::set(const templateManifest &manifest, const QString &name,
         *error = unknown(manifest, name);
         return false;
     }
+    if (!option->ask) {
+        *error = tr("\"%1\" is computed by the template and cannot be given").arg(option->name);
+        return false;
+    }
     placeholders::Value value { text, false };
     switch (option->kind) {
     case templateOption::YesNo: {

@@ -324,6 +324,21 @@ bool templateFolder::load(
     return true;
 }
 
+// Options left at a default with placeholders take it rendered, in manifest
+// order, so each sees the name and the options above it as the run has them.
+void templateFolder::computeDefaults(placeholders::Context *context) const
+{
+    for (const templateOption &option : m_manifest.options) {
+        const QString key = option.name.toLower();
+        if (!option.computed() || context->values.value(key).text != option.defaultText)
+            continue;
+        placeholders::Text text;
+        placeholders::Error ignored;
+        if (placeholders::compile(option.defaultText, m_manifest.options, false, &text, &ignored))
+            context->values[key].text = placeholders::render(text, *context);
+    }
+}
+
 struct templateFolder::Planned
 {
     const File *file;
@@ -459,6 +474,7 @@ renderResult templateFolder::render(const QString &name, const placeholders::Val
     context.values.insert(values);
     context.date = date;
     context.newGuid = newGuid;
+    computeDefaults(&context);
     placeholders::Renderer renderer(*m_names, context);
     QList<Planned> planned;
     if (!plan(renderer, &planned, &result.errors)) {

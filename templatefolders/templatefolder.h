@@ -72,6 +72,7 @@ public:
 
 private:
     struct Planned;
+    void computeDefaults(placeholders::Context *context) const;
     bool plan(placeholders::Renderer &renderer, QList<Planned> *planned, QStringList *errors) const;
     bool readAgain(const File &file, QByteArray *bytes, renderResult *result) const;
     bool produce(const Planned &planned, placeholders::Renderer &renderer, renderedFile *output,

@@ -125,6 +125,8 @@ private slots:
     void placeholders();
     void includes_data();
     void includes();
+    void computedValues_data();
+    void computedValues();
     void encodings_data();
     void encodings();
     void outputPaths_data();
@@ -218,6 +220,10 @@ void tst_templatefolder::manifestMistakes_data()
         R"({"title": "T", "options": [{"name": "a", "message": "Say more."}]})",
         "template.json: options[0].message: only with a pattern, whose breach it tells the user "
         "of");
+    plainRow("default computed from a later option",
+        R"({"title": "T", "options": [{"name": "a", "default": "%{b}"}, {"name": "b"}]})",
+        "template.json: options[0].default: unknown placeholder \"%{b}\"; a default may use the "
+        "name and the options above it");
     plainRow("when with an unknown choice",
         withOptions(R"(, "files": [{"match": "**", "when": "style == gpl"}])"),
         "template.json: files[0].when: \"gpl\" is not one of the choices of \"style\": mit, bsd");
@@ -481,6 +487,36 @@ void tst_templatefolder::includes()
         return;
     }
     QCOMPARE(out.errors, QStringList());
+    QCOMPARE(out.result.files.size(), 1);
+    QCOMPARE(out.result.files.at(0).bytes, expected);
+}
+
+void tst_templatefolder::computedValues_data()
+{
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<QByteArray>("expected"); // or the one error
+    QTest::newRow("defaults computed in order")
+        << QStringList() << QByteArray("my_lib|MY_LIB_H|About My Lib\n");
+    QTest::newRow("a given value feeds the options below")
+        << QStringList { "/module=core" } << QByteArray("core|CORE_H|About My Lib\n");
+    QTest::newRow("a value never asked cannot be given")
+        << QStringList { "/guard=X" }
+        << QByteArray("/guard=X: \"guard\" is computed by the template and cannot be given");
+}
+
+void tst_templatefolder::computedValues()
+{
+    QFETCH(QStringList, parameters);
+    QFETCH(QByteArray, expected);
+    const Rendered out = render(R"({"title": "T", "options": [
+            {"name": "module", "default": "%{name.snake}"},
+            {"name": "guard", "ask": false, "default": "%{module.upper}_H"},
+            {"name": "summary", "default": "About %{name}"}]})",
+        { { "t.txt", "%{module}|%{guard}|%{summary}\n" } }, QStringLiteral("My Lib"), parameters);
+    if (!out.errors.isEmpty()) {
+        QCOMPARE(out.errors, QStringList { QString::fromUtf8(expected) });
+        return;
+    }
     QCOMPARE(out.result.files.size(), 1);
     QCOMPARE(out.result.files.at(0).bytes, expected);
 }

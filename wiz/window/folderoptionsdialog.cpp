@@ -77,7 +77,7 @@ void folderOptionsDialog::update()
     bool acceptable = true;
     for (int i = 0; i < fields.size(); ++i) {
         const templateOption &option = m_manifest.options.at(i);
-        const bool shown = templateOptions::applies(option, m_manifest, now);
+        const bool shown = option.ask && templateOptions::applies(option, m_manifest, now);
         formLayout->setRowVisible(fields.at(i), shown);
         if (!shown)
             continue;
@@ -99,7 +99,7 @@ QStringList folderOptionsDialog::parameters() const
     QStringList parameters;
     for (int i = 0; i < fields.size(); ++i) {
         const templateOption &option = m_manifest.options.at(i);
-        if (templateOptions::applies(option, m_manifest, now))
+        if (option.ask && templateOptions::applies(option, m_manifest, now))
             parameters << QLatin1Char('/') + option.name + QLatin1Char('=') + text(i);
     }
     return parameters;
