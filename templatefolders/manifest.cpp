@@ -165,11 +165,13 @@ void Checker::option(const QJsonValue &value, const QString &path, templateManif
     QString kind = QStringLiteral("text");
     if (string(object, QStringLiteral("kind"), path + QLatin1String(".kind"), &kind)
         && !oneOf(kind,
-            { QStringLiteral("text"), QStringLiteral("yes-no"), QStringLiteral("choice") },
+            { QStringLiteral("text"), QStringLiteral("yes-no"), QStringLiteral("choice"),
+                QStringLiteral("list") },
             path + QLatin1String(".kind")))
         return;
     option.kind = kind == u"yes-no" ? templateOption::YesNo
         : kind == u"choice"         ? templateOption::Choice
+        : kind == u"list"           ? templateOption::List
                                     : templateOption::Text;
     optionValues(object, path, &option);
     // Computed from the name and the options above, which are known by now.
@@ -264,6 +266,17 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
                 fail(defaultPath,
                     tr("\"%1\" is not one of the choices %2")
                         .arg(option->defaultText, option->choices.join(QStringLiteral(", "))));
+        }
+        break;
+    case templateOption::List:
+        if (!given.isUndefined() && isType(given, QJsonValue::Array, defaultPath)) {
+            for (const QJsonValue item : given.toArray()) {
+                if (item.isString())
+                    singleLine(item.toString(), defaultPath);
+                else
+                    fail(defaultPath, tr("must be an array of strings, the list's values"));
+                option->defaultItems.append(item.toString());
+            }
         }
         break;
     case templateOption::Text:
@@ -512,13 +525,15 @@ QJsonObject templateJson::description(const templateManifest &manifest, const QS
 
     QJsonArray options;
     for (const templateOption &option : manifest.options) {
-        static const char *const kinds[] = { "text", "yes-no", "choice" };
+        static const char *const kinds[] = { "text", "yes-no", "choice", "list" };
         QJsonObject entry { { QStringLiteral("name"), option.name },
             { QStringLiteral("label"), option.label },
             { QStringLiteral("kind"), QLatin1String(kinds[option.kind]) } };
         if (option.kind == templateOption::YesNo) {
             entry.insert(QLatin1String("default"), option.defaultOn);
             entry.insert(QLatin1String("values"), QJsonArray::fromStringList(option.values));
+        } else if (option.kind == templateOption::List) {
+            entry.insert(QLatin1String("default"), QJsonArray::fromStringList(option.defaultItems));
         } else {
             entry.insert(QLatin1String("default"), option.defaultText);
         }

@@ -13,12 +13,13 @@
 
 struct templateOption
 {
-    enum Kind { Text, YesNo, Choice };
+    enum Kind { Text, YesNo, Choice, List };
     QString name; // as written; compared without case
     QString label; // the name when the manifest gives none
     Kind kind = Text;
     QString defaultText; // text and choice
     bool defaultOn = false; // yes-no
+    QStringList defaultItems; // list
     QStringList choices; // the values of a choice
     QStringList choiceLabels; // one per choice, the value when none is given
     QStringList values { QStringLiteral("false"), QStringLiteral("true") }; // yes-no

@@ -26,8 +26,38 @@ QString unknown(const templateManifest &manifest, const QString &name)
                                  .arg(name, names.join(QStringLiteral(", ")));
 }
 
+placeholders::Value listValue(const QStringList &items)
+{
+    return { items.join(QStringLiteral(", ")), false, items };
+}
+
+// "a,b\,c" is a, "b,c"; "\\" is one backslash; an empty text no value at all.
+QStringList listItems(const QString &text)
+{
+    QStringList items;
+    if (text.isEmpty())
+        return items;
+    QString item;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\\' && i + 1 < text.size()
+            && (text.at(i + 1) == u',' || text.at(i + 1) == u'\\')) {
+            item += text.at(++i);
+        } else if (c == u',') {
+            items.append(item);
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    items.append(item);
+    return items;
+}
+
 placeholders::Value defaultValue(const templateOption &option)
 {
+    if (option.kind == templateOption::List)
+        return listValue(option.defaultItems);
     if (option.kind == templateOption::YesNo)
         return { option.values.at(option.defaultOn ? 1 : 0), option.defaultOn };
     return { option.defaultText, false };
@@ -78,6 +108,13 @@ bool templateOptions::set(const templateManifest &manifest, const QString &name,
                          .arg(text, option->name, option->choices.join(QStringLiteral(", ")));
             return false;
         }
+        break;
+    case templateOption::List:
+        if (text.contains(u'\n') || text.contains(u'\r')) {
+            *error = tr("the value of \"%1\" holds a line break").arg(option->name);
+            return false;
+        }
+        value = listValue(listItems(text));
         break;
     case templateOption::Text:
         // A line break would let a value make lines of its own, such as a

@@ -5,6 +5,7 @@
 #include "manifest.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace placeholders {
 
 struct Condition
 {
-    enum Op { Flag, Equal, NotEqual, Not, And, Or };
+    enum Op { Flag, Equal, NotEqual, Not, And, Or, In, LoopFirst, LoopLast };
     Op op = Flag;
     QString option; // lower case
     QString value;
@@ -87,9 +88,10 @@ bool isNameChar(QChar c)
 class ConditionParser
 {
 public:
-    ConditionParser(const QString &text, const QList<templateOption> &options)
+    ConditionParser(const QString &text, const QList<templateOption> &options, bool loops = false)
         : text(text)
         , options(options)
+        , loops(loops)
     {
     }
 
@@ -108,6 +110,7 @@ public:
 private:
     const QString &text;
     const QList<templateOption> &options;
+    const bool loops; // loop.first and loop.last are known
     qsizetype at = 0;
     int depth = 0;
     int joined = 0;
@@ -233,6 +236,8 @@ private:
                      .arg(node->value));
         else if (option.kind == templateOption::YesNo)
             fail(tr("\"%1\" is a yes-no option: write %1 or !%1, not a comparison").arg(name));
+        else if (option.kind == templateOption::List)
+            fail(tr("\"%1\" is a list: test a value with VALUE in %1").arg(name));
         else if (other && option.kind == templateOption::Choice
             && option.choices.contains(node->value))
             fail(tr("\"%1\" is both an option and one of the choices of \"%2\"; write "
@@ -245,9 +250,55 @@ private:
                      .arg(node->value, name, option.choices.join(QStringLiteral(", "))));
     }
 
+    // "loop.first" or "loop.last", after "loop".
+    std::shared_ptr<const Condition> loopCondition()
+    {
+        auto node = std::make_shared<Condition>();
+        if (take(u".first"))
+            node->op = Condition::LoopFirst;
+        else if (take(u".last"))
+            node->op = Condition::LoopLast;
+        else
+            fail(tr("\"loop\" in a condition is loop.first or loop.last"));
+        return node;
+    }
+
+    // "x in LIST" or ""text" in LIST", after its left side.
+    std::shared_ptr<const Condition> membership(std::shared_ptr<Condition> node)
+    {
+        node->op = Condition::In;
+        const templateOption *list = findOption(options, word());
+        if (!list || list->kind != templateOption::List)
+            fail(tr("\"in\" needs a list option after it in the condition \"%1\"").arg(text));
+        else
+            node->other = list->name.toLower();
+        return node;
+    }
+
+    bool takeIn()
+    {
+        skipSpaces();
+        if (!QStringView(text).mid(at).startsWith(u"in ")
+            && !QStringView(text).mid(at).startsWith(u"in\t"))
+            return false;
+        at += 2;
+        return true;
+    }
+
     std::shared_ptr<const Condition> parseComparison()
     {
+        skipSpaces();
+        if (at < text.size() && text.at(at) == u'"') {
+            auto node = std::make_shared<Condition>();
+            bool quoted = false;
+            value(&node->value, &quoted);
+            if (!takeIn())
+                fail(tr("a quoted text stands only before \"in\" on the left of a condition"));
+            return membership(node);
+        }
         const QString name = word();
+        if (name.compare(QLatin1String("loop"), Qt::CaseInsensitive) == 0 && loops)
+            return loopCondition();
         if (name.isEmpty()) {
             skipSpaces();
             if (at < text.size())
@@ -263,6 +314,8 @@ private:
         }
         auto node = std::make_shared<Condition>();
         node->option = option->name.toLower();
+        if (takeIn())
+            return membership(node);
         const bool equal = take(u"==");
         if (!equal && !take(u"!=")) {
             if (option->kind != templateOption::YesNo)
@@ -313,6 +366,27 @@ bool equalsWord(std::string_view text, const char *word)
     return true;
 }
 
+// The filters after a placeholder's name, as indexes of filterNames.
+bool parseFilters(
+    const QStringList &parts, const QString &tag, std::vector<int> *filters, QString *error)
+{
+    for (const QString &filter : parts) {
+        const auto found
+            = std::find_if(std::begin(filterNames), std::end(filterNames), [&](const char *known) {
+                  return filter.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
+              });
+        if (found == std::end(filterNames)) {
+            *error = tr("unknown filter \".%1\" in \"%2\"; the filters are .upper, .lower, "
+                        ".title, .identifier, .snake, .kebab, .camel, .pascal, .slug, .trim, "
+                        ".json, .xml, .c")
+                         .arg(filter, tag);
+            return false;
+        }
+        filters->push_back(int(found - std::begin(filterNames)));
+    }
+    return true;
+}
+
 // "%{name.identifier.upper}" as a slot: what it names and its filters.
 bool resolve(
     const QString &inside, const QList<templateOption> &options, Slot *slot, QString *error)
@@ -344,21 +418,7 @@ bool resolve(
         *error = tr("unknown placeholder \"%1\"").arg(tag);
         return false;
     }
-    for (const QString &filter : parts) {
-        const auto found
-            = std::find_if(std::begin(filterNames), std::end(filterNames), [&](const char *known) {
-                  return filter.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
-              });
-        if (found == std::end(filterNames)) {
-            *error = tr("unknown filter \".%1\" in \"%2\"; the filters are .upper, .lower, "
-                        ".title, .identifier, .snake, .kebab, .camel, .pascal, .slug, .trim, "
-                        ".json, .xml, .c")
-                         .arg(filter, tag);
-            return false;
-        }
-        slot->filters.push_back(int(found - std::begin(filterNames)));
-    }
-    return true;
+    return parseFilters(parts, tag, &slot->filters, error);
 }
 
 QString filtered(QString value, const std::vector<int> &filters)
@@ -458,7 +518,9 @@ public:
                 return false;
         }
         if (!frames.isEmpty())
-            return fail(frames.last().at, tr("\"%{if ...}\" is not closed by \"%{endif}\""));
+            return fail(frames.last().at,
+                frames.last().loop ? tr("\"%{for ...}\" is not closed by \"%{endfor}\"")
+                                   : tr("\"%{if ...}\" is not closed by \"%{endif}\""));
         copyText(at, text.size());
         return true;
     }
@@ -466,10 +528,15 @@ public:
 private:
     struct Frame
     {
-        bool outer; // whether the text around the block is written
-        bool taken; // a branch was written
-        bool sawElse;
-        size_t at;
+        bool outer = false; // whether the text around the block is written
+        bool taken = false; // a branch was written
+        bool sawElse = false;
+        size_t at = 0;
+        bool loop = false; // "%{for}": its variable, values, the one at hand, where its body begins
+        std::string_view variable;
+        QStringList items;
+        qsizetype item = 0;
+        size_t bodyStart = 0;
     };
 
     Names &names;
@@ -535,6 +602,13 @@ private:
             return blockTag(percent, end, keyword, inside.substr(keyword.size()));
         if (equalsWord(keyword, "include"))
             return includeTag(percent, end, inside.substr(keyword.size()));
+        if (equalsWord(keyword, "for"))
+            return forTag(percent, end, inside.substr(keyword.size()));
+        if (equalsWord(keyword, "endfor"))
+            return endforTag(percent, end, inside.substr(keyword.size()));
+        const std::string_view head = inside.substr(0, inside.find('.'));
+        if (equalsWord(head, "loop") || loopOf(head))
+            return loopPlaceholderTag(percent, end, inside);
         return placeholderTag(percent, end, inside);
     }
 
@@ -664,7 +738,9 @@ private:
                     .arg(tagText(percent, end), fromUtf8(keyword).toLower()));
         QString message;
         *condition = names.condition(rest, &message);
-        return *condition >= 0
+        if (*condition >= 0 && !innermostLoop() && usesLoop(names.conditionAt(*condition)))
+            message = tr("loop.first and loop.last stand only inside %{for ...}");
+        return (*condition >= 0 && message.isEmpty())
             || fail(percent, tr("%1 in \"%2\"").arg(message, tagText(percent, end)));
     }
 
@@ -685,6 +761,10 @@ private:
             return fail(
                 percent, tr("\"%1\" without \"%{if ...}\" before it").arg(tagText(percent, end)));
         Frame &top = frames.last();
+        if (top.loop)
+            return fail(percent,
+                tr("\"%1\" inside a %{for ...} not closed by %{endfor}")
+                    .arg(tagText(percent, end)));
         if (equalsWord(keyword, "endif")) {
             active = top.outer;
             frames.removeLast();
@@ -698,7 +778,136 @@ private:
         return true;
     }
 
-    bool decide(int condition) { return renderer && renderer->holds(condition); }
+    bool decide(int condition)
+    {
+        const Frame *loop = innermostLoop();
+        return renderer
+            && renderer->holds(
+                condition, loop ? LoopState { loop->item, loop->items.size() } : LoopState());
+    }
+
+    const Frame *innermostLoop() const
+    {
+        for (qsizetype i = frames.size() - 1; i >= 0; --i) {
+            if (frames[i].loop)
+                return &frames[i];
+        }
+        return nullptr;
+    }
+
+    // The innermost loop whose variable is name, compared without case.
+    const Frame *loopOf(std::string_view name) const
+    {
+        for (qsizetype i = frames.size() - 1; i >= 0; --i) {
+            const std::string_view variable = frames[i].variable;
+            if (frames[i].loop && variable.size() == name.size()
+                && std::equal(variable.begin(), variable.end(), name.begin(), [](char a, char b) {
+                       return QChar::toLower(uchar(a)) == QChar::toLower(uchar(b));
+                   }))
+                return &frames[i];
+        }
+        return nullptr;
+    }
+
+    // "%{m}", "%{m.upper}" of "%{for m in LIST}", and "%{loop.index}".
+    bool loopPlaceholderTag(size_t percent, size_t end, std::string_view inside)
+    {
+        QStringList parts = fromUtf8(inside).split(u'.');
+        const QString head = parts.takeFirst();
+        const Frame *loop = loopOf(inside.substr(0, inside.find('.')));
+        QString value;
+        if (!loop) {
+            loop = innermostLoop();
+            if (!loop)
+                return fail(
+                    percent, tr("\"%1\" stands only inside %{for ...}").arg(tagText(percent, end)));
+            if (parts.isEmpty()
+                || parts.first().compare(QLatin1String("index"), Qt::CaseInsensitive) != 0)
+                return fail(percent,
+                    tr("\"%1\": a loop gives %{loop.index}, and loop.first and loop.last in "
+                       "conditions")
+                        .arg(tagText(percent, end)));
+            parts.removeFirst();
+            value = QString::number(loop->item + 1);
+        } else {
+            value = loop->items.value(loop->item);
+        }
+        std::vector<int> filters;
+        QString message;
+        if (!parseFilters(parts, tagText(percent, end), &filters, &message))
+            return fail(percent, message);
+        cutAround(percent, end, false);
+        if (writing())
+            out->append(filtered(value, filters).toUtf8());
+        return true;
+    }
+
+    // "%{for NAME in LIST}": the text up to "%{endfor}" once for each value.
+    bool forTag(size_t percent, size_t end, std::string_view rest)
+    {
+        const QStringList words = fromUtf8(rest).simplified().split(u' ');
+        static const QRegularExpression form(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
+        if (!blocks)
+            return fail(percent,
+                tr("the block tag \"%1\" is allowed only in file contents")
+                    .arg(tagText(percent, end)));
+        if (words.size() != 3 || words.at(1) != u"in" || !form.match(words.at(0)).hasMatch())
+            return fail(
+                percent, tr("\"%1\" is written %{for NAME in LIST}").arg(tagText(percent, end)));
+        static const char *const kept[] = { "name", "guid", "year", "date", "loop", "if", "elif",
+            "else", "endif", "for", "endfor", "include", "in" };
+        if (findOption(names.options(), words.at(0))
+            || std::any_of(std::begin(kept), std::end(kept), [&](const char *word) {
+                   return words.at(0).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+               }))
+            return fail(percent,
+                tr("\"%1\": the loop's name \"%2\" is already an option's or the language's")
+                    .arg(tagText(percent, end), words.at(0)));
+        const templateOption *list = findOption(names.options(), words.at(2));
+        if (!list || list->kind != templateOption::List)
+            return fail(percent,
+                tr("\"%1\": \"%2\" is no list option").arg(tagText(percent, end), words.at(2)));
+        if (frames.size() >= 100)
+            return fail(percent, tr("blocks are nested more than 100 deep"));
+        size_t first = 0;
+        while (first < rest.size() && isBlank(rest[first]))
+            ++first;
+        Frame frame;
+        frame.loop = true;
+        frame.outer = active;
+        frame.at = percent;
+        frame.variable = rest.substr(first, size_t(words.at(0).toUtf8().size()));
+        if (renderer && writing())
+            frame.items = renderer->items(list->name.toLower());
+        cutAround(percent, end, true);
+        frame.bodyStart = at;
+        active = frame.outer && out && !frame.items.isEmpty();
+        frames.append(frame);
+        return true;
+    }
+
+    bool endforTag(size_t percent, size_t end, std::string_view rest)
+    {
+        if (!blocks)
+            return fail(percent,
+                tr("the block tag \"%1\" is allowed only in file contents")
+                    .arg(tagText(percent, end)));
+        if (!isBlankText(rest))
+            return fail(percent, tr("\"%1\" takes no condition").arg(tagText(percent, end)));
+        if (frames.isEmpty() || !frames.last().loop)
+            return fail(
+                percent, tr("\"%1\" without \"%{for ...}\" before it").arg(tagText(percent, end)));
+        cutAround(percent, end, true);
+        Frame &top = frames.last();
+        if (active && top.item + 1 < top.items.size()) {
+            ++top.item;
+            at = top.bodyStart;
+            return true;
+        }
+        active = top.outer;
+        frames.removeLast();
+        return true;
+    }
 
     bool openBlock(size_t percent, bool outer, int condition)
     {
@@ -706,7 +915,11 @@ private:
         if (frames.size() >= 100)
             return fail(percent, tr("blocks are nested more than 100 deep"));
         active = outer && out && decide(condition);
-        frames.append({ outer, active, false, percent });
+        Frame frame;
+        frame.outer = outer;
+        frame.taken = active;
+        frame.at = percent;
+        frames.append(frame);
         return true;
     }
 };
@@ -743,8 +956,10 @@ int placeholders::Names::condition(std::string_view text, QString *error)
     const auto found = m_conditionIndex.find(text);
     if (found != m_conditionIndex.end())
         return found->second;
-    std::shared_ptr<const Condition> compiled;
-    if (!compileCondition(fromUtf8(text).trimmed(), m_options, &compiled, error))
+    const QString trimmed = fromUtf8(text).trimmed();
+    std::shared_ptr<const Condition> compiled
+        = ConditionParser(trimmed, m_options, true).parse(error);
+    if (!compiled)
         return -1;
     m_conditions.push_back(std::move(compiled));
     const int index = int(m_conditions.size()) - 1;
@@ -817,14 +1032,23 @@ bool placeholders::Renderer::render(
     return scanner.run(error);
 }
 
-bool placeholders::Renderer::holds(int condition)
+bool placeholders::Renderer::holds(int condition, LoopState loop)
 {
+    const std::shared_ptr<const Condition> &compiled = m_names.conditionAt(condition);
+    // One that reads the loop is decided anew each time.
+    if (usesLoop(compiled))
+        return placeholders::holds(compiled, m_context.values, loop);
     if (m_conditions.size() <= size_t(condition))
         m_conditions.resize(size_t(m_names.conditionCount()), -1);
     signed char &decided = m_conditions[size_t(condition)];
     if (decided < 0)
-        decided = placeholders::holds(m_names.conditionAt(condition), m_context.values) ? 1 : 0;
+        decided = placeholders::holds(compiled, m_context.values) ? 1 : 0;
     return decided;
+}
+
+QStringList placeholders::Renderer::items(const QString &list) const
+{
+    return m_context.values.value(list).items;
 }
 
 const QByteArray &placeholders::Renderer::value(int index)
@@ -898,7 +1122,21 @@ QString placeholders::render(const Text &text, Context &context)
 
 bool placeholders::holds(const std::shared_ptr<const Condition> &condition, const Values &values)
 {
+    return holds(condition, values, LoopState());
+}
+
+bool placeholders::holds(
+    const std::shared_ptr<const Condition> &condition, const Values &values, LoopState loop)
+{
     switch (condition->op) {
+    case Condition::In:
+        return values.value(condition->other)
+            .items.contains(condition->option.isEmpty() ? condition->value
+                                                        : values.value(condition->option).text);
+    case Condition::LoopFirst:
+        return loop.count > 0 && loop.index == 0;
+    case Condition::LoopLast:
+        return loop.count > 0 && loop.index == loop.count - 1;
     case Condition::Flag:
         return values.value(condition->option).on;
     case Condition::Equal:
@@ -909,11 +1147,11 @@ bool placeholders::holds(const std::shared_ptr<const Condition> &condition, cons
             == (condition->op == Condition::Equal);
     }
     case Condition::Not:
-        return !holds(condition->left, values);
+        return !holds(condition->left, values, loop);
     case Condition::And:
-        return holds(condition->left, values) && holds(condition->right, values);
+        return holds(condition->left, values, loop) && holds(condition->right, values, loop);
     case Condition::Or:
-        return holds(condition->left, values) || holds(condition->right, values);
+        return holds(condition->left, values, loop) || holds(condition->right, values, loop);
     }
     return false;
 }
@@ -959,4 +1197,11 @@ QStringList placeholders::conditionOptions(const std::shared_ptr<const Condition
     if (!condition->other.isEmpty())
         names.append(condition->other);
     return names;
+}
+
+bool placeholders::usesLoop(const std::shared_ptr<const Condition> &condition)
+{
+    return condition
+        && (condition->op == Condition::LoopFirst || condition->op == Condition::LoopLast
+            || usesLoop(condition->left) || usesLoop(condition->right));
 }

@@ -21,7 +21,8 @@ struct templateOption;
 // The placeholder language of template folders: "%{name}", "%{OPTION}",
 // "%{guid.N}", "%{year}", "%{date}", filters chained with dots (".upper",
 // ".snake", ".json", ...), "%%{" for a literal "%{", comments "%{# ...}",
-// includes of partials "%{include "NAME"}",
+// includes of partials "%{include "NAME"}", loops "%{for m in LIST}" with
+// "%{m}" and "%{loop.index}" up to "%{endfor}",
 // blocks "%{if COND}", "%{elif COND}", "%{else}", "%{endif}", and "-" against
 // a tag's side to take the white space and one line end there. Names,
 // filters and keywords are compared without case.
@@ -39,8 +40,16 @@ struct Condition;
 // case: the text it writes and, for a yes-no option, whether it is on.
 struct Value
 {
+    Value() = default;
+    Value(const QString &text, bool on = false, const QStringList &items = {})
+        : text(text)
+        , on(on)
+        , items(items)
+    {
+    }
     QString text;
     bool on = false;
+    QStringList items; // a list's values; text holds them joined by ", "
 };
 using Values = QHash<QString, Value>;
 
@@ -59,6 +68,13 @@ struct Error
 {
     int line = 0; // from 1
     QString message;
+};
+
+// Where the innermost "%{for}" is: its item, from 0, of count.
+struct LoopState
+{
+    qsizetype index = 0;
+    qsizetype count = 0; // 0: outside any loop
 };
 
 // One distinct placeholder, "%{name.identifier.upper}", resolved.
@@ -137,7 +153,9 @@ public:
     // mistake, with *out then undefined.
     bool render(std::string_view text, bool blocks, QByteArray *out, Error *error);
 
-    bool holds(int condition);
+    bool holds(int condition, LoopState loop = LoopState());
+    // A list option's values.
+    QStringList items(const QString &list) const;
     // The slot's value, UTF-8.
     const QByteArray &value(int slot);
 
@@ -172,6 +190,9 @@ bool compileCondition(const QString &text, const QList<templateOption> &options,
 // holding only a block tag (and spaces or tabs) goes with its line end.
 QString render(const Text &text, Context &context);
 bool holds(const std::shared_ptr<const Condition> &condition, const Values &values);
+bool holds(const std::shared_ptr<const Condition> &condition, const Values &values, LoopState loop);
+// Whether a condition reads loop.first or loop.last.
+bool usesLoop(const std::shared_ptr<const Condition> &condition);
 // The options a condition reads, in lower case.
 QStringList conditionOptions(const std::shared_ptr<const Condition> &condition);
 

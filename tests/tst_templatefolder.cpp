@@ -127,6 +127,8 @@ private slots:
     void includes();
     void computedValues_data();
     void computedValues();
+    void loops_data();
+    void loops();
     void encodings_data();
     void encodings();
     void outputPaths_data();
@@ -162,7 +164,7 @@ void tst_templatefolder::manifestMistakes_data()
         "icon, version, requires, message, name, options, files");
     plainRow("kind not known",
         R"({"title": "T", "options": [{"name": "a"}, {"name": "b", "kind": "colour"}]})",
-        "template.json: options[1].kind: \"colour\" is not one of text, yes-no, choice");
+        "template.json: options[1].kind: \"colour\" is not one of text, yes-no, choice, list");
     plainRow("option without name", R"({"title": "T", "options": [{"kind": "text"}]})",
         "template.json: options[0].name: missing; every option needs a name");
     plainRow("option name form", R"({"title": "T", "options": [{"name": "2x"}]})",
@@ -513,6 +515,56 @@ void tst_templatefolder::computedValues()
             {"name": "guard", "ask": false, "default": "%{module.upper}_H"},
             {"name": "summary", "default": "About %{name}"}]})",
         { { "t.txt", "%{module}|%{guard}|%{summary}\n" } }, QStringLiteral("My Lib"), parameters);
+    if (!out.errors.isEmpty()) {
+        QCOMPARE(out.errors, QStringList { QString::fromUtf8(expected) });
+        return;
+    }
+    QCOMPARE(out.result.files.size(), 1);
+    QCOMPARE(out.result.files.at(0).bytes, expected);
+}
+
+void tst_templatefolder::loops_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<QByteArray>("expected"); // or the one error
+
+    QTest::newRow("a line for each value")
+        << QByteArray("%{for m in modules}\n- %{m.upper} %{loop.index}%{if loop.first} "
+                      "(first)%{endif}%{if loop.last} (last)%{endif}\n%{endfor}\nend\n")
+        << QStringList() << QByteArray("- CORE 1 (first)\n- GUI 2 (last)\nend\n");
+    QTest::newRow("values given, with \\, and \\\\")
+        << QByteArray("%{for m in modules}[%{m}]%{endfor}")
+        << QStringList { "/modules=a\\,b,c\\\\d" } << QByteArray("[a,b][c\\d]");
+    QTest::newRow("an empty list") << QByteArray("x%{for m in modules}[%{m}]%{endfor}y")
+                                   << QStringList { "/modules=" } << QByteArray("xy");
+    QTest::newRow("in a list") << QByteArray(
+        "%{if \"gui\" in modules}G%{endif}%{if extra in modules}E%{endif}%{if "
+        "\"x\" in modules}X%{endif}|%{modules}")
+                               << QStringList { "/extra=core" } << QByteArray("GE|core, gui");
+    QTest::newRow("nested") << QByteArray("%{for a in modules}%{for b in modules}%{a}%{b} "
+                                          "%{endfor}%{endfor}")
+                            << QStringList() << QByteArray("corecore coregui guicore guigui ");
+    QTest::newRow("a loop named like an option")
+        << QByteArray("%{for extra in modules}%{endfor}") << QStringList()
+        << QByteArray("files/t.txt:1: \"%{for extra in modules}\": the loop's name \"extra\" is "
+                      "already an option's or the language's");
+    QTest::newRow("not closed") << QByteArray("a\n%{for m in modules}\n") << QStringList()
+                                << QByteArray("files/t.txt:2: \"%{for ...}\" is not closed by "
+                                              "\"%{endfor}\"");
+    QTest::newRow("loop outside a loop")
+        << QByteArray("%{loop.index}") << QStringList()
+        << QByteArray("files/t.txt:1: \"%{loop.index}\" stands only inside %{for ...}");
+}
+
+void tst_templatefolder::loops()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, parameters);
+    QFETCH(QByteArray, expected);
+    const Rendered out = render(R"({"title": "T", "options": [
+            {"name": "modules", "kind": "list", "default": ["core", "gui"]}, {"name": "extra"}]})",
+        { { "t.txt", text } }, QStringLiteral("my-lib"), parameters);
     if (!out.errors.isEmpty()) {
         QCOMPARE(out.errors, QStringList { QString::fromUtf8(expected) });
         return;

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QUrl>
@@ -44,6 +45,9 @@ folderOptionsDialog::folderOptionsDialog(const templateManifest &manifest, QWidg
         } else if (auto *edit = qobject_cast<QLineEdit *>(fields.at(i))) {
             edit->setText(value.text);
             connect(edit, &QLineEdit::textChanged, this, &folderOptionsDialog::update);
+        } else if (auto *lines = qobject_cast<QPlainTextEdit *>(fields.at(i))) {
+            lines->setPlainText(value.items.join(u'\n'));
+            connect(lines, &QPlainTextEdit::textChanged, this, &folderOptionsDialog::update);
         }
     }
     recall();
@@ -57,6 +61,15 @@ QString folderOptionsDialog::text(int index) const
         return QLatin1String(check->isChecked() ? "true" : "false");
     if (auto *box = qobject_cast<const QComboBox *>(field))
         return box->currentData().toString();
+    // A list as the command line gives it: values between commas, "\," and "\\" escaped.
+    if (auto *lines = qobject_cast<const QPlainTextEdit *>(field)) {
+        QStringList values = lines->toPlainText().split(u'\n');
+        while (!values.isEmpty() && values.last().isEmpty())
+            values.removeLast();
+        for (QString &value : values)
+            value.replace(u'\\', QLatin1String("\\\\")).replace(u',', QLatin1String("\\,"));
+        return values.join(u',');
+    }
     return qobject_cast<const QLineEdit *>(field)->text();
 }
 
@@ -123,6 +136,8 @@ void folderOptionsDialog::recall()
             check->setChecked(scratch.value(option.name.toLower()).on);
         else if (auto *box = qobject_cast<QComboBox *>(fields.at(i)))
             box->setCurrentIndex(qMax(0, box->findData(stored.toString())));
+        else if (auto *lines = qobject_cast<QPlainTextEdit *>(fields.at(i)))
+            lines->setPlainText(scratch.value(option.name.toLower()).items.join(u'\n'));
         else
             qobject_cast<QLineEdit *>(fields.at(i))->setText(stored.toString());
     }
