@@ -73,6 +73,53 @@ placeholders::Values templateOptions::defaults(const templateManifest &manifest)
     return values;
 }
 
+namespace {
+
+// Why text is no value of option, or an empty text; *value what it writes.
+QString problem(const templateOption &option, const QString &text, placeholders::Value *value)
+{
+    *value = { text, false };
+    // A line break would let a value make lines of its own, such as a
+    // block tag's, in a file that only meant to name something.
+    if (text.contains(u'\n') || text.contains(u'\r'))
+        return tr("the value of \"%1\" holds a line break").arg(option.name);
+    switch (option.kind) {
+    case templateOption::YesNo: {
+        const auto is = [&](const char *const(&words)[3]) {
+            return std::any_of(std::begin(words), std::end(words), [&](const char *word) {
+                return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+            });
+        };
+        if (!is(yesWords) && !is(noWords))
+            return tr("\"%1\" is not a value of \"%2\": true, false, yes, no, 1, 0")
+                .arg(text, option.name);
+        *value = { option.values.at(is(yesWords) ? 1 : 0), is(yesWords) };
+        return QString();
+    }
+    case templateOption::Choice:
+        if (!option.choices.contains(text))
+            return tr("\"%1\" is not one of the choices of \"%2\": %3")
+                .arg(text, option.name, option.choices.join(QStringLiteral(", ")));
+        return QString();
+    case templateOption::List:
+        *value = listValue(listItems(text));
+        return QString();
+    case templateOption::Text:
+        break;
+    }
+    if (option.pattern.isEmpty()
+        || QRegularExpression(QRegularExpression::anchoredPattern(option.pattern))
+               .match(text)
+               .hasMatch())
+        return QString();
+    return option.patternMessage.isEmpty()
+        ? tr("\"%1\" does not match the pattern of \"%2\": %3")
+              .arg(text, option.name, option.pattern)
+        : tr("\"%1\" is refused for \"%2\": %3").arg(text, option.name, option.patternMessage);
+}
+
+} // namespace
+
 bool templateOptions::set(const templateManifest &manifest, const QString &name,
     const QString &text, placeholders::Values *values, QString *error)
 {
@@ -85,57 +132,10 @@ bool templateOptions::set(const templateManifest &manifest, const QString &name,
         *error = tr("\"%1\" is computed by the template and cannot be given").arg(option->name);
         return false;
     }
-    placeholders::Value value { text, false };
-    switch (option->kind) {
-    case templateOption::YesNo: {
-        const auto is = [&](const char *const(&words)[3]) {
-            return std::any_of(std::begin(words), std::end(words), [&](const char *word) {
-                return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-            });
-        };
-        if (!is(yesWords) && !is(noWords)) {
-            *error = tr("\"%1\" is not a value of \"%2\": true, false, yes, no, 1, 0")
-                         .arg(text, option->name);
-            return false;
-        }
-        value.on = is(yesWords);
-        value.text = option->values.at(value.on ? 1 : 0);
-        break;
-    }
-    case templateOption::Choice:
-        if (!option->choices.contains(text)) {
-            *error = tr("\"%1\" is not one of the choices of \"%2\": %3")
-                         .arg(text, option->name, option->choices.join(QStringLiteral(", ")));
-            return false;
-        }
-        break;
-    case templateOption::List:
-        if (text.contains(u'\n') || text.contains(u'\r')) {
-            *error = tr("the value of \"%1\" holds a line break").arg(option->name);
-            return false;
-        }
-        value = listValue(listItems(text));
-        break;
-    case templateOption::Text:
-        // A line break would let a value make lines of its own, such as a
-        // block tag's, in a file that only meant to name something.
-        if (text.contains(u'\n') || text.contains(u'\r')) {
-            *error = tr("the value of \"%1\" holds a line break").arg(option->name);
-            return false;
-        }
-        if (!option->pattern.isEmpty()
-            && !QRegularExpression(QRegularExpression::anchoredPattern(option->pattern))
-                    .match(text)
-                    .hasMatch()) {
-            *error = option->patternMessage.isEmpty()
-                ? tr("\"%1\" does not match the pattern of \"%2\": %3")
-                      .arg(text, option->name, option->pattern)
-                : tr("\"%1\" is refused for \"%2\": %3")
-                      .arg(text, option->name, option->patternMessage);
-            return false;
-        }
-        break;
-    }
+    placeholders::Value value;
+    *error = problem(*option, text, &value);
+    if (!error->isEmpty())
+        return false;
     values->insert(option->name.toLower(), value);
     return true;
 }
