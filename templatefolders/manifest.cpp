@@ -1,5 +1,6 @@
 #include "manifest.h"
 
+#include "manifesttranslations.h"
 #include "placeholders.h"
 
 #include <QCoreApplication>
@@ -391,7 +392,7 @@ bool templateJson::parse(const QByteArray &json, templateManifest *manifest, QSt
         { QStringLiteral("$schema"), QStringLiteral("title"), QStringLiteral("description"),
             QStringLiteral("icon"), QStringLiteral("version"), QStringLiteral("requires"),
             QStringLiteral("message"), QStringLiteral("name"), QStringLiteral("options"),
-            QStringLiteral("files") });
+            QStringLiteral("files"), QStringLiteral("translations") });
     QString schema;
     checker.string(object, QStringLiteral("$schema"), QStringLiteral("$schema"), &schema);
     if (!object.contains(QLatin1String("title")))
@@ -473,6 +474,7 @@ bool templateJson::parse(const QByteArray &json, templateManifest *manifest, QSt
                     manifest->options, path + QLatin1String(".when"));
         }
     }
+    manifestTranslations::read(object.value(QLatin1String("translations")), manifest, errors);
     return errors->size() == errorsBefore;
 }
 
@@ -523,6 +525,8 @@ QJsonObject templateJson::description(const templateManifest &manifest, const QS
         name.insert(QLatin1String("message"), manifest.nameMessage);
     description.insert(QLatin1String("name"), name);
 
+    if (!manifest.translationsJson.isEmpty())
+        description.insert(QLatin1String("translations"), manifest.translationsJson);
     QJsonArray options;
     for (const templateOption &option : manifest.options) {
         static const char *const kinds[] = { "text", "yes-no", "choice", "list" };

@@ -1,8 +1,10 @@
 #ifndef MANIFEST_H
 #define MANIFEST_H
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -43,6 +45,18 @@ struct templateFileRule
     QString rename;
 };
 
+// A manifest's texts in one language; an empty text keeps the original.
+struct templateTranslation
+{
+    struct Option
+    {
+        QString label, help, message;
+        QHash<QString, QString> choices; // value -> label
+    };
+    QString title, description, message;
+    QHash<QString, Option> options; // by the option's name in lower case
+};
+
 struct templateManifest
 {
     QString title;
@@ -56,6 +70,8 @@ struct templateManifest
     QString nameMessage;
     QList<templateOption> options;
     QList<templateFileRule> files;
+    QMap<QString, templateTranslation> translations; // by language: "de", "pt_BR"
+    QJsonObject translationsJson; // as written, for the description
 };
 
 namespace templateJson {

@@ -1,6 +1,7 @@
 // Template folders: the manifest's checks, the placeholder language, the
 // encodings and newlines, output paths and option values, each through a real
 // folder on disk loaded and rendered by the library.
+#include "manifesttranslations.h"
 #include "templatefolder.h"
 #include "wiztest.h"
 
@@ -129,6 +130,8 @@ private slots:
     void computedValues();
     void loops_data();
     void loops();
+    void translations_data();
+    void translations();
     void encodings_data();
     void encodings();
     void outputPaths_data();
@@ -161,7 +164,7 @@ void tst_templatefolder::manifestMistakes_data()
         "wrong type", R"({"title": 3})", "template.json: title: must be a string, not a number");
     plainRow("unknown member", R"({"title": "T", "colour": "red"})",
         "template.json: colour: unknown member; the members here are $schema, title, description, "
-        "icon, version, requires, message, name, options, files");
+        "icon, version, requires, message, name, options, files, translations");
     plainRow("kind not known",
         R"({"title": "T", "options": [{"name": "a"}, {"name": "b", "kind": "colour"}]})",
         "template.json: options[1].kind: \"colour\" is not one of text, yes-no, choice, list");
@@ -226,6 +229,10 @@ void tst_templatefolder::manifestMistakes_data()
         R"({"title": "T", "options": [{"name": "a", "default": "%{b}"}, {"name": "b"}]})",
         "template.json: options[0].default: unknown placeholder \"%{b}\"; a default may use the "
         "name and the options above it");
+    plainRow("translation of an unknown option",
+        R"({"title": "T", "translations": {"de": {"options": {"colour": {"label": "Farbe"}}}}})",
+        "template.json: translations.de.options.colour: \"colour\" is no option of this "
+        "template");
     plainRow("when with an unknown choice",
         withOptions(R"(, "files": [{"match": "**", "when": "style == gpl"}])"),
         "template.json: files[0].when: \"gpl\" is not one of the choices of \"style\": mit, bsd");
@@ -571,6 +578,48 @@ void tst_templatefolder::loops()
     }
     QCOMPARE(out.result.files.size(), 1);
     QCOMPARE(out.result.files.at(0).bytes, expected);
+}
+
+void tst_templatefolder::translations_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>(
+        "expected"); // title, message, label, help, choice label, pattern message
+    QTest::newRow("German") << "de_DE"
+                            << QStringList { "Bibliothek", "Fertig.", "&Lizenz", "Welche Lizenz",
+                                   "Keine", "Nur Kleinbuchstaben." };
+    QTest::newRow("Austrian German, its own first")
+        << "de_AT"
+        << QStringList { "Bibliothek", "Fertig, oida.", "&Lizenz", "Welche Lizenz", "Keine",
+               "Nur Kleinbuchstaben." };
+    QTest::newRow("a language it lacks") << "fr_FR"
+                                         << QStringList { "Library", "Done.", "&Licence",
+                                                "Which licence", "None", "Lower case only." };
+}
+
+void tst_templatefolder::translations()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, expected);
+    templateManifest manifest;
+    QStringList errors;
+    QVERIFY2(templateJson::parse(R"({"title": "Library", "message": "Done.", "options": [
+            {"name": "licence", "label": "&Licence", "help": "Which licence", "kind": "choice",
+             "choices": ["mit", {"value": "none", "label": "None"}]},
+            {"name": "short", "pattern": "[a-z]*", "message": "Lower case only."}],
+        "translations": {
+            "de": {"title": "Bibliothek", "message": "Fertig.", "options": {
+                "licence": {"label": "&Lizenz", "help": "Welche Lizenz", "choices": {"none": "Keine"}},
+                "short": {"message": "Nur Kleinbuchstaben."}}},
+            "de_AT": {"message": "Fertig, oida."}}})",
+                 &manifest, &errors),
+        qPrintable(errors.join('\n')));
+    const templateManifest german = manifestTranslations::translated(manifest, QLocale(locale));
+    QCOMPARE(german.title, "Library");
+    QCOMPARE((QStringList { manifestTranslations::title(manifest, QLocale(locale)), german.message,
+                 german.options.at(0).label, german.options.at(0).help,
+                 german.options.at(0).choiceLabels.at(1), german.options.at(1).patternMessage }),
+        expected);
 }
 
 void tst_templatefolder::encodings_data()

@@ -1,6 +1,7 @@
 #include "foldertemplate.h"
 
 #include "filesink.h"
+#include "manifesttranslations.h"
 #include "templatefolder.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,6 @@ templateStep::failure folderTemplate::produce(const QString &location, const wiz
         return failed(result.errors.join(QLatin1Char('\n')));
     for (const QString &note : result.notes)
         sink->note(note);
-    m_message = folder.manifest().message;
+    m_message = manifestTranslations::translated(folder.manifest()).message;
     return {};
 }

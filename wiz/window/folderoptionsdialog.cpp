@@ -1,5 +1,6 @@
 #include "folderoptionsdialog.h"
 
+#include "manifesttranslations.h"
 #include "options.h"
 
 #include <QCheckBox>
@@ -158,7 +159,8 @@ bool folderOptionsDialog::ask(
     parameters->clear();
     if (manifest.options.isEmpty())
         return true;
-    folderOptionsDialog dialog(manifest, parent);
+    // In the user's language; the title, which keeps the remembered values, stays.
+    folderOptionsDialog dialog(manifestTranslations::translated(manifest), parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     *parameters = dialog.parameters();
