@@ -1281,7 +1281,7 @@ void tst_cli::templateFolderListed()
     QCOMPARE(list.status, 0);
     QCOMPARE(list.out, QByteArray("Fixture Recorder\nFixture Folder\n"));
     QVERIFY2(list.err.contains("Template folder ./plugins/broken is left out: template.json: "
-                               "options[0].kind: \"colour\" is not one of text, yes-no, choice\n"),
+                               "options[0].kind: \"colour\" is not one of text, yes-no, choice, list\n"),
         list.err.constData());
 
     const QJsonArray json
@@ -1296,7 +1296,7 @@ void tst_cli::templateFolderListed()
     const Run paths = wiz({ "--paths" }, m_dir->path());
     QVERIFY2(
         paths.out.contains("./plugins\n    broken: template.json: options[0].kind: \"colour\" "
-                           "is not one of text, yes-no, choice\n    Fixture Recorder (Rec.so)\n"
+                           "is not one of text, yes-no, choice, list\n    Fixture Recorder (Rec.so)\n"
                            "    Fixture Folder (sampler/)\n"),
         paths.out.constData());
     const Run help = wiz({ "--help-template", "Fixture Folder" }, m_dir->path());
