@@ -353,12 +353,12 @@ bool isBlankText(std::string_view text)
     return true;
 }
 
-bool equalsWord(std::string_view text, const char *word)
+// Whether text is word, compared without case; word is lower case.
+template <size_t size> bool equalsWord(std::string_view text, const char (&word)[size])
 {
-    const size_t length = qstrlen(word);
-    if (text.size() != length)
+    if (text.size() != size - 1)
         return false;
-    for (size_t i = 0; i < length; ++i) {
+    for (size_t i = 0; i + 1 < size; ++i) {
         const char c = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] + 32) : text[i];
         if (c != word[i])
             return false;
@@ -568,14 +568,15 @@ private:
 
     bool step(size_t percent)
     {
-        if (text.compare(percent, 3, "%%{") == 0) {
+        const char next = percent + 1 < text.size() ? text[percent + 1] : '\0';
+        if (next == '%' && percent + 2 < text.size() && text[percent + 2] == '{') {
             copyText(at, percent);
             if (writing())
                 out->append("%{", 2);
             at = percent + 3;
             return true;
         }
-        if (text.compare(percent, 2, "%{") != 0) {
+        if (next != '{') {
             copyText(at, percent + 1);
             at = percent + 1;
             return true;
