@@ -6,7 +6,7 @@
 #           scripted panel library (target: no slower)
 #   large   a folder of 1,000 files (10 MB, a tenth binary) rendered through
 #           wiz --template into a fresh folder against cp -r of the same files
-#           (target: at most 3 times cp -r's median time)
+#           (target: at most 2 times cp -r's median time)
 #
 # Usage: sh bench/template_folder.sh BUILD_DIR
 set -eu
@@ -51,4 +51,4 @@ hyperfine -N --warmup 3 --runs 30 --prepare "rm -rf $tmp/out/meter" \
     --export-json "$tmp/folder.json" \
     -n "cp -r" "cp -r $tmp/tree/files $tmp/out/meter" \
     -n "wiz --template" "$wiz --template $tmp/tree /path=$tmp/out /project=meter"
-ratio "$tmp/folder.json" "wiz --template" "cp -r" 3
+ratio "$tmp/folder.json" "wiz --template" "cp -r" 2

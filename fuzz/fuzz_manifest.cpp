@@ -28,12 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QJsonObject about = templateJson::description(manifest, QStringLiteral("/nowhere"));
     placeholders::Values values = templateOptions::defaults(manifest);
     templateOptions::settle(manifest, &values);
-    // Each default is a value the option accepts.
+    // Each default is a value the option accepts, but for one never given
+    // and one computed at render.
     for (const templateOption &option : manifest.options) {
+        if (!option.ask || option.computed())
+            continue;
         QString error;
+        QStringList items = option.defaultItems;
+        for (QString &item : items)
+            item.replace(u'\\', QLatin1String("\\\\")).replace(u',', QLatin1String("\\,"));
         const QString text = option.kind == templateOption::YesNo
             ? QString::fromLatin1(option.defaultOn ? "yes" : "no")
-            : option.defaultText;
+            : option.kind == templateOption::List ? items.join(u',')
+                                                  : option.defaultText;
         if (!templateOptions::set(manifest, option.name, text, &values, &error))
             std::abort();
     }

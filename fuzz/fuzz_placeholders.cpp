@@ -1,7 +1,9 @@
 // The placeholder language: the first piece (split at 0x01) is a file's text,
 // the second a condition, the third a value for the text option. Compiling
 // never crashes; a compiled text renders; a text without "%" renders as itself;
-// an identifier holds only identifier characters.
+// an identifier holds only identifier characters; a slug has no "-" at an
+// end and none doubled; the escaping filters leave no control character.
+#include "filters.h"
 #include "manifest.h"
 #include "placeholders.h"
 
@@ -67,6 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!(c.isDigit() || c == u'_' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
             std::abort();
     }
+    const QString slug = filters::slug(value);
+    if (slug.startsWith(u'-') || slug.endsWith(u'-') || slug.contains(QLatin1String("--")))
+        std::abort();
+    for (const QString &escaped : { filters::json(value), filters::c(value) }) {
+        for (const QChar c : escaped) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                std::abort();
+        }
+    }
+    filters::snake(value);
+    filters::camel(value);
+    filters::xml(value);
     placeholders::title(value);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "manifest.h"
 
+#include "manifesttranslations.h"
 #include "placeholders.h"
 
 #include <QCoreApplication>
@@ -22,8 +23,8 @@ const QLatin1String file("template.json");
 
 // Names a placeholder, a condition or the command line gives a meaning of
 // its own, and so no option may take.
-const char *const reservedNames[]
-    = { "name", "guid", "year", "date", "if", "elif", "else", "endif", "path", "project", "key" };
+const char *const reservedNames[] = { "name", "guid", "year", "date", "if", "elif", "else", "endif",
+    "include", "path", "project", "key" };
 
 QString typeName(const QJsonValue &value)
 {
@@ -170,7 +171,8 @@ void Checker::option(const QJsonValue &value, const QString &path, templateManif
     members(object, path,
         { QStringLiteral("name"), QStringLiteral("label"), QStringLiteral("kind"),
             QStringLiteral("default"), QStringLiteral("choices"), QStringLiteral("values"),
-            QStringLiteral("pattern"), QStringLiteral("when"), QStringLiteral("help") });
+            QStringLiteral("pattern"), QStringLiteral("message"), QStringLiteral("when"),
+            QStringLiteral("help"), QStringLiteral("ask") });
     templateOption option;
     if (!object.contains(QLatin1String("name")))
         fail(path + QLatin1String(".name"), tr("missing; every option needs a name"));
@@ -198,16 +200,28 @@ void Checker::option(const QJsonValue &value, const QString &path, templateManif
     string(object, QStringLiteral("label"), path + QLatin1String(".label"), &option.label);
     string(object, QStringLiteral("help"), path + QLatin1String(".help"), &option.help);
     string(object, QStringLiteral("when"), path + QLatin1String(".when"), &option.when);
+    const QJsonValue ask = object.value(QLatin1String("ask"));
+    if (!ask.isUndefined() && isType(ask, QJsonValue::Bool, path + QLatin1String(".ask")))
+        option.ask = ask.toBool();
     QString kind = QStringLiteral("text");
     if (string(object, QStringLiteral("kind"), path + QLatin1String(".kind"), &kind)
         && !oneOf(kind,
-            { QStringLiteral("text"), QStringLiteral("yes-no"), QStringLiteral("choice") },
+            { QStringLiteral("text"), QStringLiteral("yes-no"), QStringLiteral("choice"),
+                QStringLiteral("list") },
             path + QLatin1String(".kind")))
         return;
     option.kind = kind == u"yes-no" ? templateOption::YesNo
         : kind == u"choice"         ? templateOption::Choice
+        : kind == u"list"           ? templateOption::List
                                     : templateOption::Text;
     optionValues(object, path, &option);
+    // Computed from the name and the options above, which are known by now.
+    placeholders::Text computed;
+    placeholders::Error error;
+    if (option.computed()
+        && !placeholders::compile(option.defaultText, manifest->options, false, &computed, &error))
+        fail(path + QLatin1String(".default"),
+            tr("%1; a default may use the name and the options above it").arg(error.message));
     manifest->options.append(option);
 }
 
@@ -281,6 +295,10 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
     if (only("pattern", templateOption::Text, QStringLiteral("text"))
         && string(object, QStringLiteral("pattern"), patternPath, &option->pattern))
         pattern(option->pattern, patternPath);
+    const QString messagePath = path + QLatin1String(".message");
+    if (string(object, QStringLiteral("message"), messagePath, &option->patternMessage)
+        && !object.contains(QLatin1String("pattern")))
+        fail(messagePath, tr("only with a pattern, whose breach it tells the user of"));
 
     const QString defaultPath = path + QLatin1String(".default");
     const QJsonValue given = object.value(QLatin1String("default"));
@@ -300,6 +318,17 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
                         .arg(option->defaultText, option->choices.join(QStringLiteral(", "))));
         }
         break;
+    case templateOption::List:
+        if (!given.isUndefined() && isType(given, QJsonValue::Array, defaultPath)) {
+            for (const QJsonValue item : given.toArray()) {
+                if (item.isString())
+                    singleLine(item.toString(), defaultPath);
+                else
+                    fail(defaultPath, tr("must be an array of strings, the list's values"));
+                option->defaultItems.append(item.toString());
+            }
+        }
+        break;
     case templateOption::Text:
         if (!given.isUndefined() && isType(given, QJsonValue::String, defaultPath)) {
             option->defaultText = given.toString();
@@ -307,7 +336,7 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
             singleLine(option->defaultText, defaultPath);
             pathText(option->defaultText, defaultPath);
         }
-        if (!option->pattern.isEmpty()
+        if (!option->pattern.isEmpty() && !option->computed()
             && QRegularExpression(QRegularExpression::anchoredPattern(option->pattern)).isValid()
             && !QRegularExpression(QRegularExpression::anchoredPattern(option->pattern))
                     .match(option->defaultText)
@@ -363,14 +392,24 @@ void Checker::rule(const QJsonValue &value, const QString &path, templateManifes
 void checkCondition(Checker &checker, const QString &condition,
     const QList<templateOption> &options, const QList<templateOption> &before, const QString &path)
 {
-    std::shared_ptr<const placeholders::Condition> compiled;
+    std::shared_ptr<const placeholders::Condition> compiled, above;
     QString message;
     if (!placeholders::compileCondition(condition, options, &compiled, &message))
         checker.fail(path, message);
-    else if (!placeholders::compileCondition(condition, before, &compiled, &message))
+    else if (!placeholders::compileCondition(condition, before, &above, &message))
         checker.fail(path,
             tr("%1 before this one; an option's condition may name only the options above it")
                 .arg(message));
+    // A word that names a later option is that option, not a literal.
+    for (const QString &name : placeholders::conditionOptions(compiled)) {
+        if (above && !placeholders::conditionOptions(above).contains(name)) {
+            checker.fail(path,
+                tr("unknown option \"%1\" before this one; an option's condition may name only "
+                   "the options above it")
+                    .arg(name));
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -406,7 +445,7 @@ bool templateJson::parse(const QByteArray &json, templateManifest *manifest, QSt
         { QStringLiteral("$schema"), QStringLiteral("title"), QStringLiteral("description"),
             QStringLiteral("icon"), QStringLiteral("version"), QStringLiteral("requires"),
             QStringLiteral("message"), QStringLiteral("name"), QStringLiteral("options"),
-            QStringLiteral("files") });
+            QStringLiteral("files"), QStringLiteral("translations") });
     QString schema;
     checker.string(object, QStringLiteral("$schema"), QStringLiteral("$schema"), &schema);
     if (!object.contains(QLatin1String("title")))
@@ -488,6 +527,7 @@ bool templateJson::parse(const QByteArray &json, templateManifest *manifest, QSt
                     manifest->options, path + QLatin1String(".when"));
         }
     }
+    manifestTranslations::read(object.value(QLatin1String("translations")), manifest, errors);
     return errors->size() == errorsBefore;
 }
 
@@ -566,15 +606,19 @@ QJsonObject templateJson::description(const templateManifest &manifest, const QS
         name.insert(QLatin1String("message"), manifest.nameMessage);
     description.insert(QLatin1String("name"), name);
 
+    if (!manifest.translationsJson.isEmpty())
+        description.insert(QLatin1String("translations"), manifest.translationsJson);
     QJsonArray options;
     for (const templateOption &option : manifest.options) {
-        static const char *const kinds[] = { "text", "yes-no", "choice" };
+        static const char *const kinds[] = { "text", "yes-no", "choice", "list" };
         QJsonObject entry { { QStringLiteral("name"), option.name },
             { QStringLiteral("label"), option.label },
             { QStringLiteral("kind"), QLatin1String(kinds[option.kind]) } };
         if (option.kind == templateOption::YesNo) {
             entry.insert(QLatin1String("default"), option.defaultOn);
             entry.insert(QLatin1String("values"), QJsonArray::fromStringList(option.values));
+        } else if (option.kind == templateOption::List) {
+            entry.insert(QLatin1String("default"), QJsonArray::fromStringList(option.defaultItems));
         } else {
             entry.insert(QLatin1String("default"), option.defaultText);
         }
@@ -591,6 +635,10 @@ QJsonObject templateJson::description(const templateManifest &manifest, const QS
         }
         if (!option.pattern.isEmpty())
             entry.insert(QLatin1String("pattern"), option.pattern);
+        if (!option.patternMessage.isEmpty())
+            entry.insert(QLatin1String("message"), option.patternMessage);
+        if (!option.ask)
+            entry.insert(QLatin1String("ask"), false);
         if (!option.when.isEmpty())
             entry.insert(QLatin1String("when"), option.when);
         if (!option.help.isEmpty())

@@ -4,8 +4,10 @@
 #include "foldermemo.h"
 #include "foldertree.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -16,18 +18,24 @@
 
 struct templateOption
 {
-    enum Kind { Text, YesNo, Choice };
+    enum Kind { Text, YesNo, Choice, List };
     QString name; // as written; compared without case
     QString label; // the name when the manifest gives none
     Kind kind = Text;
     QString defaultText; // text and choice
     bool defaultOn = false; // yes-no
+    QStringList defaultItems; // list
     QStringList choices; // the values of a choice
     QStringList choiceLabels; // one per choice, the value when none is given
     QStringList values { QStringLiteral("false"), QStringLiteral("true") }; // yes-no
     QString pattern; // text: must match the whole value; empty: anything
+    QString patternMessage; // what the user is told when a value breaks the pattern
     QString when; // a condition; empty: always shown
     QString help;
+    bool ask = true; // false: never asked nor given, always its default
+    // A text option whose default holds placeholders of the name and the
+    // options above it: its value, when not given, is computed at render.
+    bool computed() const { return kind == Text && defaultText.contains(QLatin1String("%{")); }
 };
 
 struct templateFileRule
@@ -38,6 +46,18 @@ struct templateFileRule
     QVariant render; // a bool, or invalid when not said
     QString when;
     QString rename;
+};
+
+// A manifest's texts in one language; an empty text keeps the original.
+struct templateTranslation
+{
+    struct Option
+    {
+        QString label, help, message;
+        QHash<QString, QString> choices; // value -> label
+    };
+    QString title, description, message;
+    QHash<QString, Option> options; // by the option's name in lower case
 };
 
 struct templateManifest
@@ -53,6 +73,8 @@ struct templateManifest
     QString nameMessage;
     QList<templateOption> options;
     QList<templateFileRule> files;
+    QMap<QString, templateTranslation> translations; // by language: "de", "pt_BR"
+    QJsonObject translationsJson; // as written, for the description
 };
 
 namespace templateJson {
@@ -83,7 +105,8 @@ bool check(const templateManifest &manifest, const folderTree &tree, const QStri
 // description has: {"title", "description", "version", "message", "icon" (an
 // absolute path, or absent), "name": {"rule", "pattern", "message"},
 // "options": [{"name", "label", "kind", "default", "choices", "values",
-// "pattern", "when", "help"}]}. Absent manifest members are absent here too.
+// "pattern", "message", "when", "help"}]}. Absent manifest members are absent
+// here too.
 QJsonObject description(const templateManifest &manifest, const QString &folder);
 
 // The option whose name is name, compared without case, or null.

@@ -23,8 +23,38 @@ QString unknown(const templateManifest &manifest, const QString &name)
                                  .arg(name, names.join(QStringLiteral(", ")));
 }
 
+placeholders::Value listValue(const QStringList &items)
+{
+    return { items.join(QStringLiteral(", ")), false, items };
+}
+
+// "a,b\,c" is a, "b,c"; "\\" is one backslash; an empty text no value at all.
+QStringList listItems(const QString &text)
+{
+    QStringList items;
+    if (text.isEmpty())
+        return items;
+    QString item;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\\' && i + 1 < text.size()
+            && (text.at(i + 1) == u',' || text.at(i + 1) == u'\\')) {
+            item += text.at(++i);
+        } else if (c == u',') {
+            items.append(item);
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    items.append(item);
+    return items;
+}
+
 placeholders::Value defaultValue(const templateOption &option)
 {
+    if (option.kind == templateOption::List)
+        return listValue(option.defaultItems);
     if (option.kind == templateOption::YesNo)
         return { option.values.at(option.defaultOn ? 1 : 0), option.defaultOn };
     return { option.defaultText, false };
@@ -40,6 +70,66 @@ placeholders::Values templateOptions::defaults(const templateManifest &manifest)
     return values;
 }
 
+namespace {
+
+// Why text is no value of option, or an empty text; *value what it writes.
+QString problem(const templateOption &option, const QString &text, placeholders::Value *value)
+{
+    *value = { text, false };
+    // A line break would let a value make lines of its own, such as a
+    // block tag's, in a file that only meant to name something.
+    if (text.contains(u'\n') || text.contains(u'\r'))
+        return tr("the value of \"%1\" holds a line break").arg(option.name);
+    // No text holds these. Other control characters may reach a file's
+    // content (its filters escape them); an output path that would hold one
+    // is refused once rendered.
+    for (const QChar c : text) {
+        if (c.unicode() == 0 || c.isSurrogate()) {
+            if (c.isSurrogate() && QStringView(text).isValidUtf16())
+                continue;
+            return tr("the value of \"%1\" holds the character U+%2, which no name "
+                      "or value may hold")
+                .arg(option.name,
+                    QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper());
+        }
+    }
+    switch (option.kind) {
+    case templateOption::YesNo: {
+        const auto is = [&](const char *const(&words)[3]) {
+            return std::any_of(std::begin(words), std::end(words), [&](const char *word) {
+                return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+            });
+        };
+        if (!is(yesWords) && !is(noWords))
+            return tr("\"%1\" is not a value of \"%2\": true, false, yes, no, 1, 0")
+                .arg(text, option.name);
+        *value = { option.values.at(is(yesWords) ? 1 : 0), is(yesWords) };
+        return QString();
+    }
+    case templateOption::Choice:
+        if (!option.choices.contains(text))
+            return tr("\"%1\" is not one of the choices of \"%2\": %3")
+                .arg(text, option.name, option.choices.join(QStringLiteral(", ")));
+        return QString();
+    case templateOption::List:
+        *value = listValue(listItems(text));
+        return QString();
+    case templateOption::Text:
+        break;
+    }
+    if (option.pattern.isEmpty()
+        || QRegularExpression(QRegularExpression::anchoredPattern(option.pattern))
+               .match(text)
+               .hasMatch())
+        return QString();
+    return option.patternMessage.isEmpty()
+        ? tr("\"%1\" does not match the pattern of \"%2\": %3")
+              .arg(text, option.name, option.pattern)
+        : tr("\"%1\" is refused for \"%2\": %3").arg(text, option.name, option.patternMessage);
+}
+
+} // namespace
+
 bool templateOptions::set(const templateManifest &manifest, const QString &name,
     const QString &text, placeholders::Values *values, QString *error)
 {
@@ -48,61 +138,14 @@ bool templateOptions::set(const templateManifest &manifest, const QString &name,
         *error = unknown(manifest, name);
         return false;
     }
-    placeholders::Value value { text, false };
-    switch (option->kind) {
-    case templateOption::YesNo: {
-        const auto is = [&](const char *const(&words)[3]) {
-            return std::any_of(std::begin(words), std::end(words), [&](const char *word) {
-                return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-            });
-        };
-        if (!is(yesWords) && !is(noWords)) {
-            *error = tr("\"%1\" is not a value of \"%2\": true, false, yes, no, 1, 0")
-                         .arg(text, option->name);
-            return false;
-        }
-        value.on = is(yesWords);
-        value.text = option->values.at(value.on ? 1 : 0);
-        break;
+    if (!option->ask) {
+        *error = tr("\"%1\" is computed by the template and cannot be given").arg(option->name);
+        return false;
     }
-    case templateOption::Choice:
-        if (!option->choices.contains(text)) {
-            *error = tr("\"%1\" is not one of the choices of \"%2\": %3")
-                         .arg(text, option->name, option->choices.join(QStringLiteral(", ")));
-            return false;
-        }
-        break;
-    case templateOption::Text:
-        // A line break would let a value make lines of its own, such as a
-        // block tag's, in a file that only meant to name something.
-        if (text.contains(u'\n') || text.contains(u'\r')) {
-            *error = tr("the value of \"%1\" holds a line break").arg(option->name);
-            return false;
-        }
-        // A value can become a name in the project: none of the characters
-        // that no name holds.
-        for (const QChar c : text) {
-            if ((c.category() == QChar::Other_Control && c != u'\t') || c.isSurrogate()) {
-                if (c.isSurrogate() && QStringView(text).isValidUtf16())
-                    continue;
-                *error
-                    = tr("the value of \"%1\" holds the character U+%2, which no name "
-                         "or value may hold")
-                          .arg(option->name,
-                              QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper());
-                return false;
-            }
-        }
-        if (!option->pattern.isEmpty()
-            && !QRegularExpression(QRegularExpression::anchoredPattern(option->pattern))
-                    .match(text)
-                    .hasMatch()) {
-            *error = tr("\"%1\" does not match the pattern of \"%2\": %3")
-                         .arg(text, option->name, option->pattern);
-            return false;
-        }
-        break;
-    }
+    placeholders::Value value;
+    *error = problem(*option, text, &value);
+    if (!error->isEmpty())
+        return false;
     values->insert(option->name.toLower(), value);
     return true;
 }

@@ -1,9 +1,12 @@
 #include "placeholders.h"
 
 #include "cppname.h"
+#include "filters.h"
 #include "manifest.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <iterator>
@@ -12,26 +15,12 @@ namespace placeholders {
 
 struct Condition
 {
-    enum Op { Flag, Equal, NotEqual, Not, And, Or };
+    enum Op { Flag, Equal, NotEqual, Not, And, Or, In, LoopFirst, LoopLast };
     Op op = Flag;
     QString option; // lower case
     QString value;
+    QString other; // lower case: the option compared with, instead of value
     std::shared_ptr<const Condition> left, right;
-};
-
-struct Branch
-{
-    std::shared_ptr<const Condition> condition; // null: "%{else}"
-    std::vector<Node> body;
-};
-
-struct Node
-{
-    enum Kind { Literal, Name, Option, Guid, Year, Date, Block };
-    Kind kind = Literal;
-    QString text; // the literal, the option's name or the GUID's number
-    QList<int> filters;
-    std::vector<Branch> branches;
 };
 
 } // namespace placeholders
@@ -45,8 +34,23 @@ QString tr(const char *text)
     return QCoreApplication::translate("placeholders", text);
 }
 
-const char *const filterNames[] = { "upper", "lower", "title", "identifier" };
-enum Filter { Upper, Lower, Title, Identifier };
+const char *const filterNames[] = { "upper", "lower", "title", "identifier", "snake", "kebab",
+    "camel", "pascal", "slug", "trim", "json", "xml", "c" };
+enum Filter {
+    Upper,
+    Lower,
+    Title,
+    Identifier,
+    Snake,
+    Kebab,
+    Camel,
+    Pascal,
+    Slug,
+    Trim,
+    Json,
+    Xml,
+    C
+};
 
 // Keywords of C that C++ does not have, sorted; C++'s come from cppName.
 const char *const cOnlyKeywords[] = { "_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool",
@@ -84,9 +88,10 @@ bool isNameChar(QChar c)
 class ConditionParser
 {
 public:
-    ConditionParser(const QString &text, const QList<templateOption> &options)
+    ConditionParser(const QString &text, const QList<templateOption> &options, bool loops = false)
         : text(text)
         , options(options)
+        , loops(loops)
     {
     }
 
@@ -105,6 +110,7 @@ public:
 private:
     const QString &text;
     const QList<templateOption> &options;
+    const bool loops; // loop.first and loop.last are known
     qsizetype at = 0;
     int depth = 0;
     int joined = 0;
@@ -195,10 +201,11 @@ private:
     }
 
     // A value is a word or a text in double quotes (which cannot hold one).
-    bool value(QString *out)
+    bool value(QString *out, bool *quoted)
     {
         skipSpaces();
-        if (at < text.size() && text.at(at) == u'"') {
+        *quoted = at < text.size() && text.at(at) == u'"';
+        if (*quoted) {
             const qsizetype end = text.indexOf(u'"', at + 1);
             if (end < 0) {
                 fail(tr("a quoted value is not closed in the condition \"%1\"").arg(text));
@@ -218,9 +225,80 @@ private:
         return !out->isEmpty();
     }
 
+    // What the right of "==" or "!=" is: a quoted text always itself, a bare
+    // word the option it names or else itself.
+    void compared(const templateOption &option, const QString &name, Condition *node, bool quoted)
+    {
+        const templateOption *other = quoted ? nullptr : findOption(options, node->value);
+        if (quoted && node->value.contains(QLatin1String("%{")))
+            fail(tr("a placeholder in a quoted value would be compared as its literal text: "
+                    "\"%1\"; to compare two options, write the other's name without quotes")
+                     .arg(node->value));
+        else if (option.kind == templateOption::YesNo)
+            fail(tr("\"%1\" is a yes-no option: write %1 or !%1, not a comparison").arg(name));
+        else if (option.kind == templateOption::List)
+            fail(tr("\"%1\" is a list: test a value with VALUE in %1").arg(name));
+        else if (other && option.kind == templateOption::Choice
+            && option.choices.contains(node->value))
+            fail(tr("\"%1\" is both an option and one of the choices of \"%2\"; write "
+                    "\"\\\"%1\\\"\" for the choice")
+                     .arg(node->value, name));
+        else if (other)
+            node->other = other->name.toLower();
+        else if (option.kind == templateOption::Choice && !option.choices.contains(node->value))
+            fail(tr("\"%1\" is not one of the choices of \"%2\": %3")
+                     .arg(node->value, name, option.choices.join(QStringLiteral(", "))));
+    }
+
+    // "loop.first" or "loop.last", after "loop".
+    std::shared_ptr<const Condition> loopCondition()
+    {
+        auto node = std::make_shared<Condition>();
+        if (take(u".first"))
+            node->op = Condition::LoopFirst;
+        else if (take(u".last"))
+            node->op = Condition::LoopLast;
+        else
+            fail(tr("\"loop\" in a condition is loop.first or loop.last"));
+        return node;
+    }
+
+    // "x in LIST" or ""text" in LIST", after its left side.
+    std::shared_ptr<const Condition> membership(std::shared_ptr<Condition> node)
+    {
+        node->op = Condition::In;
+        const templateOption *list = findOption(options, word());
+        if (!list || list->kind != templateOption::List)
+            fail(tr("\"in\" needs a list option after it in the condition \"%1\"").arg(text));
+        else
+            node->other = list->name.toLower();
+        return node;
+    }
+
+    bool takeIn()
+    {
+        skipSpaces();
+        if (!QStringView(text).mid(at).startsWith(u"in ")
+            && !QStringView(text).mid(at).startsWith(u"in\t"))
+            return false;
+        at += 2;
+        return true;
+    }
+
     std::shared_ptr<const Condition> parseComparison()
     {
+        skipSpaces();
+        if (at < text.size() && text.at(at) == u'"') {
+            auto node = std::make_shared<Condition>();
+            bool quoted = false;
+            value(&node->value, &quoted);
+            if (!takeIn())
+                fail(tr("a quoted text stands only before \"in\" on the left of a condition"));
+            return membership(node);
+        }
         const QString name = word();
+        if (name.compare(QLatin1String("loop"), Qt::CaseInsensitive) == 0 && loops)
+            return loopCondition();
         if (name.isEmpty()) {
             skipSpaces();
             if (at < text.size())
@@ -236,6 +314,8 @@ private:
         }
         auto node = std::make_shared<Condition>();
         node->option = option->name.toLower();
+        if (takeIn())
+            return membership(node);
         const bool equal = take(u"==");
         if (!equal && !take(u"!=")) {
             if (option->kind != templateOption::YesNo)
@@ -243,299 +323,785 @@ private:
             return node;
         }
         node->op = equal ? Condition::Equal : Condition::NotEqual;
-        if (!value(&node->value))
+        bool quoted = false;
+        if (!value(&node->value, &quoted))
             return nullptr;
-        if (option->kind == templateOption::YesNo)
-            fail(tr("\"%1\" is a yes-no option: write %1 or !%1, not a comparison").arg(name));
-        else if (option->kind == templateOption::Choice && !option->choices.contains(node->value))
-            fail(tr("\"%1\" is not one of the choices of \"%2\": %3")
-                     .arg(node->value, name, option->choices.join(QStringLiteral(", "))));
+        compared(*option, name, node.get(), quoted);
         return node;
     }
 };
 
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Whether text is empty once trimmed as QString::trimmed() would trim it.
+bool isBlankText(std::string_view text)
+{
+    for (const char c : text) {
+        if (uchar(c) >= 0x80)
+            return fromUtf8(text).trimmed().isEmpty();
+        if (!QChar::isSpace(uchar(c)))
+            return false;
+    }
+    return true;
+}
+
+// Whether text is word, compared without case; word is lower case.
+template <size_t size> bool equalsWord(std::string_view text, const char (&word)[size])
+{
+    if (text.size() != size - 1)
+        return false;
+    for (size_t i = 0; i + 1 < size; ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] + 32) : text[i];
+        if (c != word[i])
+            return false;
+    }
+    return true;
+}
+
+// The filters after a placeholder's name, as indexes of filterNames.
+bool parseFilters(
+    const QStringList &parts, const QString &tag, std::vector<int> *filters, QString *error)
+{
+    for (const QString &filter : parts) {
+        const auto found
+            = std::find_if(std::begin(filterNames), std::end(filterNames), [&](const char *known) {
+                  return filter.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
+              });
+        if (found == std::end(filterNames)) {
+            *error = tr("unknown filter \".%1\" in \"%2\"; the filters are .upper, .lower, "
+                        ".title, .identifier, .snake, .kebab, .camel, .pascal, .slug, .trim, "
+                        ".json, .xml, .c")
+                         .arg(filter, tag);
+            return false;
+        }
+        filters->push_back(int(found - std::begin(filterNames)));
+    }
+    return true;
+}
+
+// "%{name.identifier.upper}" as a slot: what it names and its filters.
+bool resolve(
+    const QString &inside, const QList<templateOption> &options, Slot *slot, QString *error)
+{
+    const QString tag = QStringLiteral("%{") + inside + u'}';
+    QStringList parts = inside.split(u'.');
+    const QString name = parts.takeFirst().toLower();
+    if (name == u"name") {
+        slot->kind = Slot::Name;
+    } else if (name == u"year") {
+        slot->kind = Slot::Year;
+    } else if (name == u"date") {
+        slot->kind = Slot::Date;
+    } else if (name == u"guid") {
+        const QString number = parts.isEmpty() ? QString() : parts.takeFirst();
+        const bool digits = !number.isEmpty()
+            && std::all_of(
+                number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!digits) {
+            *error = tr("\"%1\" needs a number after \"guid.\", as in %{guid.1}").arg(tag);
+            return false;
+        }
+        slot->kind = Slot::Guid;
+        slot->key = number;
+    } else if (const templateOption *option = findOption(options, name)) {
+        slot->kind = Slot::Option;
+        slot->key = option->name.toLower();
+    } else {
+        *error = tr("unknown placeholder \"%1\"").arg(tag);
+        return false;
+    }
+    return parseFilters(parts, tag, &slot->filters, error);
+}
+
+QString filtered(QString value, const std::vector<int> &filters)
+{
+    for (const int filter : filters) {
+        switch (Filter(filter)) {
+        case Upper:
+            value = value.toUpper();
+            break;
+        case Lower:
+            value = value.toLower();
+            break;
+        case Title:
+            value = title(value);
+            break;
+        case Identifier:
+            value = identifier(value);
+            break;
+        case Snake:
+            value = filters::snake(value);
+            break;
+        case Kebab:
+            value = filters::kebab(value);
+            break;
+        case Camel:
+            value = filters::camel(value);
+            break;
+        case Pascal:
+            value = filters::pascal(value);
+            break;
+        case Slug:
+            value = filters::slug(value);
+            break;
+        case Trim:
+            value = value.trimmed();
+            break;
+        case Json:
+            value = filters::json(value);
+            break;
+        case Xml:
+            value = filters::xml(value);
+            break;
+        case C:
+            value = filters::c(value);
+            break;
+        }
+    }
+    return value;
+}
+
 // The end of the tag that starts at from ("%{"), the "}" outside double
-// quotes, or -1 when the line or the text ends first.
-qsizetype tagEnd(const QString &text, qsizetype from)
+// quotes, or npos when the line or the text ends first.
+size_t tagEnd(std::string_view text, size_t from)
 {
     bool quoted = false;
-    for (qsizetype i = from + 2; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n' || c == u'\r')
-            return -1;
-        if (c == u'"')
+    for (size_t i = from + 2; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r')
+            return std::string_view::npos;
+        if (c == '"')
             quoted = !quoted;
-        else if (c == u'}' && !quoted)
+        else if (c == '}' && !quoted)
             return i;
     }
-    return -1;
+    return std::string_view::npos;
 }
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-class TextParser
+// One pass over a text: every tag is checked, and, given a renderer, the
+// text is written while it is read. Blocks keep only a small stack, so a
+// file of any size is checked or rendered without building anything of it.
+class Scanner
 {
 public:
-    TextParser(const QString &text, const QList<templateOption> &options, bool blocks)
-        : text(text)
-        , options(options)
+    Scanner(Names &names, std::string_view text, bool blocks)
+        : names(names)
+        , text(text)
         , blocks(blocks)
     {
     }
 
-    bool parse(Text *out, Error *error)
+    void setDepth(int depth) { this->depth = depth; }
+
+    void renderInto(Renderer *renderer, QByteArray *out)
     {
-        struct Open
-        {
-            std::vector<Node> outer; // the nodes before the block
-            Node block;
-            int line;
-            bool sawElse = false;
-        };
-        std::vector<Open> open;
-        std::vector<Node> current;
-        QString literal;
-        qsizetype at = 0;
-        qsizetype counted = 0; // line counted up to here
-        int line = 1;
-        const auto flush = [&] {
-            if (!literal.isEmpty()) {
-                Node node;
-                node.text = std::move(literal);
-                current.push_back(std::move(node));
-                literal.clear();
-            }
-        };
-        const auto fail = [&](const QString &message) {
-            error->line = line;
-            error->message = message;
-            return false;
-        };
+        this->renderer = renderer;
+        this->out = out;
+    }
 
+    bool run(Error *error)
+    {
+        this->error = error;
         for (;;) {
-            const qsizetype percent = text.indexOf(u'%', at);
-            if (percent < 0)
+            const size_t percent = text.find('%', at);
+            if (percent == std::string_view::npos)
                 break;
-            literal += QStringView(text).mid(at, percent - at);
-            line += int(QStringView(text).mid(counted, percent - counted).count(u'\n'));
-            counted = percent;
-            if (QStringView(text).mid(percent).startsWith(u"%%{")) {
-                literal += QStringLiteral("%{");
-                at = percent + 3;
-                continue;
-            }
-            if (!QStringView(text).mid(percent).startsWith(u"%{")) {
-                literal += u'%';
-                at = percent + 1;
-                continue;
-            }
-            const qsizetype end = tagEnd(text, percent);
-            if (end < 0)
-                return fail(tr("\"%{\" is not closed by \"}\" on its line; write \"%%{\" for a "
-                               "literal \"%{\""));
-            const QString tag = text.mid(percent, end + 1 - percent);
-            const QString inside = tag.mid(2, tag.size() - 3);
-            at = end + 1;
-
-            const QString keyword = inside.section(u' ', 0, 0).toLower();
-            const bool isBlock = keyword == u"if" || keyword == u"elif" || keyword == u"else"
-                || keyword == u"endif";
-            if (!isBlock) {
-                Node node;
-                if (!placeholder(inside, &node, error))
-                    return fail(error->message);
-                flush();
-                current.push_back(std::move(node));
-                continue;
-            }
-            if (!blocks)
-                return fail(tr("the block tag \"%1\" is allowed only in file contents").arg(tag));
-
-            // A tag alone on its line takes the line with it.
-            qsizetype lineStart = percent;
-            while (lineStart > 0 && isBlank(text.at(lineStart - 1)))
-                --lineStart;
-            qsizetype after = at;
-            while (after < text.size() && isBlank(text.at(after)))
-                ++after;
-            const bool alone = (lineStart == 0 || text.at(lineStart - 1) == u'\n')
-                && (after == text.size() || text.at(after) == u'\n'
-                    || QStringView(text).mid(after).startsWith(u"\r\n"));
-            if (alone) {
-                literal.chop(percent - lineStart);
-                at = after + (after == text.size() ? 0 : text.at(after) == u'\n' ? 1 : 2);
-            }
-
-            const QString rest = inside.mid(keyword.size()).trimmed();
-            if ((keyword == u"else" || keyword == u"endif") && !rest.isEmpty())
-                return fail(tr("\"%1\" takes no condition").arg(tag));
-            std::shared_ptr<const Condition> condition;
-            if (keyword == u"if" || keyword == u"elif") {
-                if (rest.isEmpty())
-                    return fail(
-                        tr("\"%1\" needs a condition, as in %{%2 OPTION}").arg(tag, keyword));
-                QString message;
-                if (!compileCondition(rest, options, &condition, &message))
-                    return fail(tr("%1 in \"%2\"").arg(message, tag));
-            }
-            flush();
-            if (keyword == u"if") {
-                // Rendering recurses into blocks, so their depth is bounded.
-                if (open.size() >= 100)
-                    return fail(tr("blocks are nested more than 100 deep"));
-                Open block;
-                block.outer = std::move(current);
-                block.block.kind = Node::Block;
-                block.block.branches.push_back({ condition, {} });
-                block.line = line;
-                open.push_back(std::move(block));
-                current.clear();
-                continue;
-            }
-            if (open.empty())
-                return fail(tr("\"%1\" without \"%{if ...}\" before it").arg(tag));
-            Open &top = open.back();
-            top.block.branches.back().body = std::move(current);
-            current.clear();
-            if (keyword == u"endif") {
-                current = std::move(top.outer);
-                current.push_back(std::move(top.block));
-                open.pop_back();
-                continue;
-            }
-            if (top.sawElse)
-                return fail(tr("\"%1\" after \"%{else}\"").arg(tag));
-            top.sawElse = keyword == u"else";
-            top.block.branches.push_back({ condition, {} });
+            if (!step(percent))
+                return false;
         }
-        literal += QStringView(text).mid(at);
-        if (!open.empty()) {
-            line = open.back().line;
-            return fail(tr("\"%{if ...}\" is not closed by \"%{endif}\""));
-        }
-        flush();
-        out->nodes = std::make_shared<const std::vector<Node>>(std::move(current));
+        if (!frames.isEmpty())
+            return fail(frames.last().at,
+                frames.last().loop ? tr("\"%{for ...}\" is not closed by \"%{endfor}\"")
+                                   : tr("\"%{if ...}\" is not closed by \"%{endif}\""));
+        copyText(at, text.size());
         return true;
     }
 
 private:
-    const QString &text;
-    const QList<templateOption> &options;
-    const bool blocks;
-
-    bool placeholder(const QString &inside, Node *node, Error *error)
+    struct Frame
     {
-        const QString tag = QStringLiteral("%{") + inside + u'}';
-        QStringList parts = inside.split(u'.');
-        const QString name = parts.takeFirst().toLower();
-        if (name == u"name") {
-            node->kind = Node::Name;
-        } else if (name == u"year") {
-            node->kind = Node::Year;
-        } else if (name == u"date") {
-            node->kind = Node::Date;
-        } else if (name == u"guid") {
-            const QString number = parts.isEmpty() ? QString() : parts.takeFirst();
-            const bool digits = !number.isEmpty()
-                && std::all_of(
-                    number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-            if (!digits) {
-                error->message
-                    = tr("\"%1\" needs a number after \"guid.\", as in %{guid.1}").arg(tag);
-                return false;
-            }
-            node->kind = Node::Guid;
-            node->text = number;
-        } else if (const templateOption *option = findOption(options, name)) {
-            node->kind = Node::Option;
-            node->text = option->name.toLower();
-        } else {
-            error->message = tr("unknown placeholder \"%1\"").arg(tag);
+        bool outer = false; // whether the text around the block is written
+        bool taken = false; // a branch was written
+        bool sawElse = false;
+        size_t at = 0;
+        bool loop = false; // "%{for}": its variable, values, the one at hand, where its body begins
+        std::string_view variable;
+        QStringList items;
+        qsizetype item = 0;
+        size_t bodyStart = 0;
+    };
+
+    Names &names;
+    const std::string_view text;
+    const bool blocks;
+    Renderer *renderer = nullptr;
+    QByteArray *out = nullptr;
+    Error *error = nullptr;
+    bool active = true;
+    size_t at = 0;
+    bool trimBefore = false, trimAfter = false; // the tag at hand has "-" on that side
+    int depth = 0; // of includes
+    QVarLengthArray<Frame, 16> frames;
+
+    bool writing() const { return out && active; }
+
+    void copyText(size_t from, size_t to)
+    {
+        if (writing() && to > from)
+            out->append(text.data() + from, qsizetype(to - from));
+    }
+
+    bool fail(size_t where, const QString &message)
+    {
+        error->line = 1 + int(std::count(text.begin(), text.begin() + qptrdiff(where), '\n'));
+        error->message = message;
+        return false;
+    }
+
+    bool step(size_t percent)
+    {
+        const char next = percent + 1 < text.size() ? text[percent + 1] : '\0';
+        if (next == '%' && percent + 2 < text.size() && text[percent + 2] == '{') {
+            copyText(at, percent);
+            if (writing())
+                out->append("%{", 2);
+            at = percent + 3;
+            return true;
+        }
+        if (next != '{') {
+            copyText(at, percent + 1);
+            at = percent + 1;
+            return true;
+        }
+        const size_t end = tagEnd(text, percent);
+        if (end == std::string_view::npos)
+            return fail(percent,
+                tr("\"%{\" is not closed by \"}\" on its line; write \"%%{\" for a literal "
+                   "\"%{\""));
+        std::string_view inside = text.substr(percent + 2, end - percent - 2);
+        trimBefore = !inside.empty() && inside.front() == '-';
+        if (trimBefore)
+            inside.remove_prefix(1);
+        trimAfter = !inside.empty() && inside.back() == '-';
+        if (trimAfter)
+            inside.remove_suffix(1);
+        if (!inside.empty() && inside.front() == '#') {
+            cutAround(percent, end, blocks);
+            return true;
+        }
+        const std::string_view keyword = inside.substr(0, inside.find(' '));
+        if (equalsWord(keyword, "if") || equalsWord(keyword, "elif") || equalsWord(keyword, "else")
+            || equalsWord(keyword, "endif"))
+            return blockTag(percent, end, keyword, inside.substr(keyword.size()));
+        if (equalsWord(keyword, "include"))
+            return includeTag(percent, end, inside.substr(keyword.size()));
+        if (equalsWord(keyword, "for"))
+            return forTag(percent, end, inside.substr(keyword.size()));
+        if (equalsWord(keyword, "endfor"))
+            return endforTag(percent, end, inside.substr(keyword.size()));
+        const std::string_view head = inside.substr(0, inside.find('.'));
+        if (equalsWord(head, "loop") || loopOf(head))
+            return loopPlaceholderTag(percent, end, inside);
+        return placeholderTag(percent, end, inside);
+    }
+
+    bool placeholderTag(size_t percent, size_t end, std::string_view inside)
+    {
+        QString message;
+        const int slot = names.placeholder(inside, &message);
+        if (slot < 0)
+            return fail(percent, message);
+        cutAround(percent, end, false);
+        if (writing())
+            out->append(renderer->value(slot));
+        return true;
+    }
+
+    // Writes the text before the tag and moves past it. A tag with "-" on a
+    // side takes the spaces and tabs and one line end on that side; a block
+    // tag or comment alone on its line (spaces and tabs around it allowed)
+    // takes the line with its line end.
+    bool cutAround(size_t percent, size_t end, bool lineRule)
+    {
+        size_t before = percent, after = end + 1;
+        size_t lineStart = percent;
+        while (lineStart > at && isBlank(text[lineStart - 1]))
+            --lineStart;
+        size_t next = end + 1;
+        while (next < text.size() && isBlank(text[next]))
+            ++next;
+        const size_t lineEnd = text.compare(next, 2, "\r\n") == 0 ? 2
+            : next < text.size() && text[next] == '\n'            ? 1
+                                                                  : 0;
+        const bool startsLine = lineStart == 0 || text[lineStart - 1] == '\n';
+        const bool alone = lineRule && startsLine && (lineEnd || next == text.size());
+        if (alone || trimAfter)
+            after = next + lineEnd;
+        if (alone)
+            before = lineStart;
+        if (trimBefore) {
+            before = lineStart;
+            if (before > at && text[before - 1] == '\n' && --before > at
+                && text[before - 1] == '\r')
+                --before;
+        }
+        copyText(at, before);
+        at = after;
+        return alone;
+    }
+
+    // "%{include "NAME"}": partials/NAME rendered with the same values, in
+    // this text's line ends; alone on its line, each of its lines indented as
+    // the tag was and ended.
+    bool includeTag(size_t percent, size_t end, std::string_view rest)
+    {
+        while (!rest.empty() && isBlank(rest.front()))
+            rest.remove_prefix(1);
+        while (!rest.empty() && isBlank(rest.back()))
+            rest.remove_suffix(1);
+        if (!blocks)
+            return fail(percent,
+                tr("the tag \"%1\" is allowed only in file contents").arg(tagText(percent, end)));
+        if (rest.size() < 3 || rest.front() != '"' || rest.back() != '"')
+            return fail(percent,
+                tr("\"%1\" needs the name of a partial in double quotes, as in "
+                   "%{include \"licence.txt\"}")
+                    .arg(tagText(percent, end)));
+        QString message;
+        const int partial = names.partial(rest.substr(1, rest.size() - 2), depth + 1, &message);
+        if (partial < 0)
+            return fail(percent, message);
+        size_t lineStart = percent;
+        while (lineStart > at && isBlank(text[lineStart - 1]))
+            --lineStart;
+        const bool alone = cutAround(percent, end, true);
+        const std::string_view indent
+            = alone ? text.substr(lineStart, percent - lineStart) : std::string_view();
+        return !writing() || insertPartial(partial, alone, indent);
+    }
+
+    bool insertPartial(int partial, bool alone, std::string_view indent)
+    {
+        QByteArray rendered;
+        Scanner inner(names, names.partialText(partial), true);
+        inner.depth = depth + 1;
+        inner.renderInto(renderer, &rendered);
+        Error ignored;
+        if (!inner.run(&ignored))
+            return fail(at, ignored.message);
+        const bool crlf = text.find("\r\n") != std::string_view::npos
+            && text.find("\r\n") + 1 == text.find('\n');
+        const char *lineEnd = crlf ? "\r\n" : "\n";
+        rendered.replace("\r\n", "\n");
+        if (alone && !rendered.isEmpty() && !rendered.endsWith('\n'))
+            rendered.append('\n');
+        qsizetype from = 0;
+        while (from < rendered.size()) {
+            qsizetype newline = rendered.indexOf('\n', from);
+            if (alone)
+                out->append(indent.data(), qsizetype(indent.size()));
+            const qsizetype stop = newline < 0 ? rendered.size() : newline;
+            out->append(rendered.constData() + from, stop - from);
+            if (newline >= 0)
+                out->append(lineEnd);
+            from = stop + 1;
+        }
+        return true;
+    }
+
+    QString tagText(size_t percent, size_t end) const
+    {
+        return fromUtf8(text.substr(percent, end + 1 - percent));
+    }
+
+    // The condition of an "if" or "elif" tag in *condition (-1 for the
+    // others), checked.
+    bool conditionOf(
+        size_t percent, size_t end, std::string_view keyword, std::string_view rest, int *condition)
+    {
+        const bool conditional = equalsWord(keyword, "if") || equalsWord(keyword, "elif");
+        const bool blank = isBlankText(rest);
+        if (!conditional && !blank)
+            return fail(percent, tr("\"%1\" takes no condition").arg(tagText(percent, end)));
+        if (!conditional)
+            return true;
+        if (blank)
+            return fail(percent,
+                tr("\"%1\" needs a condition, as in %{%2 OPTION}")
+                    .arg(tagText(percent, end), fromUtf8(keyword).toLower()));
+        QString message;
+        *condition = names.condition(rest, &message);
+        if (*condition >= 0 && !innermostLoop() && usesLoop(names.conditionAt(*condition)))
+            message = tr("loop.first and loop.last stand only inside %{for ...}");
+        return (*condition >= 0 && message.isEmpty())
+            || fail(percent, tr("%1 in \"%2\"").arg(message, tagText(percent, end)));
+    }
+
+    bool blockTag(size_t percent, size_t end, std::string_view keyword, std::string_view rest)
+    {
+        if (!blocks)
+            return fail(percent,
+                tr("the block tag \"%1\" is allowed only in file contents")
+                    .arg(tagText(percent, end)));
+        int condition = -1;
+        if (!conditionOf(percent, end, keyword, rest, &condition))
             return false;
+        const bool wasActive = active;
+        cutAround(percent, end, true);
+        if (equalsWord(keyword, "if"))
+            return openBlock(percent, wasActive, condition);
+        if (frames.isEmpty())
+            return fail(
+                percent, tr("\"%1\" without \"%{if ...}\" before it").arg(tagText(percent, end)));
+        Frame &top = frames.last();
+        if (top.loop)
+            return fail(percent,
+                tr("\"%1\" inside a %{for ...} not closed by %{endfor}")
+                    .arg(tagText(percent, end)));
+        if (equalsWord(keyword, "endif")) {
+            active = top.outer;
+            frames.removeLast();
+            return true;
         }
-        for (const QString &filter : parts) {
-            const auto found = std::find_if(
-                std::begin(filterNames), std::end(filterNames), [&](const char *known) {
-                    return filter.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
-                });
-            if (found == std::end(filterNames)) {
-                error->message = tr(
-                    "unknown filter \".%1\" in \"%2\"; the filters are .upper, .lower, .title, "
-                    ".identifier")
-                                     .arg(filter, tag);
-                return false;
-            }
-            node->filters.append(int(found - std::begin(filterNames)));
+        if (top.sawElse)
+            return fail(percent, tr("\"%1\" after \"%{else}\"").arg(tagText(percent, end)));
+        top.sawElse = condition < 0;
+        active = top.outer && !top.taken && (condition < 0 || decide(condition));
+        top.taken = top.taken || active;
+        return true;
+    }
+
+    bool decide(int condition)
+    {
+        const Frame *loop = innermostLoop();
+        return renderer
+            && renderer->holds(
+                condition, loop ? LoopState { loop->item, loop->items.size() } : LoopState());
+    }
+
+    const Frame *innermostLoop() const
+    {
+        for (qsizetype i = frames.size() - 1; i >= 0; --i) {
+            if (frames[i].loop)
+                return &frames[i];
         }
+        return nullptr;
+    }
+
+    // The innermost loop whose variable is name, compared without case.
+    const Frame *loopOf(std::string_view name) const
+    {
+        for (qsizetype i = frames.size() - 1; i >= 0; --i) {
+            const std::string_view variable = frames[i].variable;
+            if (frames[i].loop && variable.size() == name.size()
+                && std::equal(variable.begin(), variable.end(), name.begin(), [](char a, char b) {
+                       return QChar::toLower(uchar(a)) == QChar::toLower(uchar(b));
+                   }))
+                return &frames[i];
+        }
+        return nullptr;
+    }
+
+    // "%{m}", "%{m.upper}" of "%{for m in LIST}", and "%{loop.index}".
+    bool loopPlaceholderTag(size_t percent, size_t end, std::string_view inside)
+    {
+        QStringList parts = fromUtf8(inside).split(u'.');
+        const QString head = parts.takeFirst();
+        const Frame *loop = loopOf(inside.substr(0, inside.find('.')));
+        QString value;
+        if (!loop) {
+            loop = innermostLoop();
+            if (!loop)
+                return fail(
+                    percent, tr("\"%1\" stands only inside %{for ...}").arg(tagText(percent, end)));
+            if (parts.isEmpty()
+                || parts.first().compare(QLatin1String("index"), Qt::CaseInsensitive) != 0)
+                return fail(percent,
+                    tr("\"%1\": a loop gives %{loop.index}, and loop.first and loop.last in "
+                       "conditions")
+                        .arg(tagText(percent, end)));
+            parts.removeFirst();
+            value = QString::number(loop->item + 1);
+        } else {
+            value = loop->items.value(loop->item);
+        }
+        std::vector<int> filters;
+        QString message;
+        if (!parseFilters(parts, tagText(percent, end), &filters, &message))
+            return fail(percent, message);
+        cutAround(percent, end, false);
+        if (writing())
+            out->append(filtered(value, filters).toUtf8());
+        return true;
+    }
+
+    // "%{for NAME in LIST}": the text up to "%{endfor}" once for each value.
+    bool forTag(size_t percent, size_t end, std::string_view rest)
+    {
+        const QStringList words = fromUtf8(rest).simplified().split(u' ');
+        static const QRegularExpression form(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
+        if (!blocks)
+            return fail(percent,
+                tr("the block tag \"%1\" is allowed only in file contents")
+                    .arg(tagText(percent, end)));
+        if (words.size() != 3 || words.at(1) != u"in" || !form.match(words.at(0)).hasMatch())
+            return fail(
+                percent, tr("\"%1\" is written %{for NAME in LIST}").arg(tagText(percent, end)));
+        static const char *const kept[] = { "name", "guid", "year", "date", "loop", "if", "elif",
+            "else", "endif", "for", "endfor", "include", "in" };
+        if (findOption(names.options(), words.at(0))
+            || std::any_of(std::begin(kept), std::end(kept), [&](const char *word) {
+                   return words.at(0).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+               }))
+            return fail(percent,
+                tr("\"%1\": the loop's name \"%2\" is already an option's or the language's")
+                    .arg(tagText(percent, end), words.at(0)));
+        const templateOption *list = findOption(names.options(), words.at(2));
+        if (!list || list->kind != templateOption::List)
+            return fail(percent,
+                tr("\"%1\": \"%2\" is no list option").arg(tagText(percent, end), words.at(2)));
+        if (frames.size() >= 100)
+            return fail(percent, tr("blocks are nested more than 100 deep"));
+        size_t first = 0;
+        while (first < rest.size() && isBlank(rest[first]))
+            ++first;
+        Frame frame;
+        frame.loop = true;
+        frame.outer = active;
+        frame.at = percent;
+        frame.variable = rest.substr(first, size_t(words.at(0).toUtf8().size()));
+        if (renderer && writing())
+            frame.items = renderer->items(list->name.toLower());
+        cutAround(percent, end, true);
+        frame.bodyStart = at;
+        active = frame.outer && out && !frame.items.isEmpty();
+        frames.append(frame);
+        return true;
+    }
+
+    bool endforTag(size_t percent, size_t end, std::string_view rest)
+    {
+        if (!blocks)
+            return fail(percent,
+                tr("the block tag \"%1\" is allowed only in file contents")
+                    .arg(tagText(percent, end)));
+        if (!isBlankText(rest))
+            return fail(percent, tr("\"%1\" takes no condition").arg(tagText(percent, end)));
+        if (frames.isEmpty() || !frames.last().loop)
+            return fail(
+                percent, tr("\"%1\" without \"%{for ...}\" before it").arg(tagText(percent, end)));
+        cutAround(percent, end, true);
+        Frame &top = frames.last();
+        if (active && top.item + 1 < top.items.size()) {
+            ++top.item;
+            at = top.bodyStart;
+            return true;
+        }
+        active = top.outer;
+        frames.removeLast();
+        return true;
+    }
+
+    bool openBlock(size_t percent, bool outer, int condition)
+    {
+        // Blocks nest no deeper than this in any sensible text.
+        if (frames.size() >= 100)
+            return fail(percent, tr("blocks are nested more than 100 deep"));
+        active = outer && out && decide(condition);
+        Frame frame;
+        frame.outer = outer;
+        frame.taken = active;
+        frame.at = percent;
+        frames.append(frame);
         return true;
     }
 };
 
-void renderNodes(const std::vector<Node> &nodes, Context &context, QString &out)
+} // namespace
+
+placeholders::Names::Names(const QList<templateOption> &options)
+    : m_options(options)
 {
-    for (const Node &node : nodes) {
-        QString value;
-        switch (node.kind) {
-        case Node::Literal:
-            out += node.text;
-            continue;
-        case Node::Block:
-            for (const Branch &branch : node.branches) {
-                if (!branch.condition || holds(branch.condition, context.values)) {
-                    renderNodes(branch.body, context, out);
-                    break;
-                }
-            }
-            continue;
-        case Node::Name:
-            value = context.name;
-            break;
-        case Node::Option:
-            value = context.values.value(node.text).text;
-            break;
-        case Node::Guid: {
-            QString &guid = context.guids[node.text];
-            if (guid.isEmpty())
-                guid = context.newGuid();
-            value = guid;
-            break;
-        }
-        case Node::Year:
-            value = QStringLiteral("%1").arg(context.date.year(), 4, 10, QLatin1Char('0'));
-            break;
-        case Node::Date:
-            value = context.date.toString(Qt::ISODate);
-            break;
-        }
-        for (const int filter : node.filters) {
-            switch (Filter(filter)) {
-            case Upper:
-                value = value.toUpper();
-                break;
-            case Lower:
-                value = value.toLower();
-                break;
-            case Title:
-                value = title(value);
-                break;
-            case Identifier:
-                value = identifier(value);
-                break;
-            }
-        }
-        out += value;
-    }
 }
 
-} // namespace
+std::string_view placeholders::Names::keep(std::string_view text)
+{
+    m_texts.emplace_back(text);
+    return m_texts.back();
+}
+
+int placeholders::Names::placeholder(std::string_view inside, QString *error)
+{
+    const auto found = m_placeholderIndex.find(inside);
+    if (found != m_placeholderIndex.end())
+        return found->second;
+    Slot slot;
+    if (!resolve(fromUtf8(inside), m_options, &slot, error))
+        return -1;
+    m_slots.push_back(std::move(slot));
+    const int index = int(m_slots.size()) - 1;
+    m_placeholderIndex.emplace(keep(inside), index);
+    return index;
+}
+
+int placeholders::Names::condition(std::string_view text, QString *error)
+{
+    const auto found = m_conditionIndex.find(text);
+    if (found != m_conditionIndex.end())
+        return found->second;
+    const QString trimmed = fromUtf8(text).trimmed();
+    std::shared_ptr<const Condition> compiled
+        = ConditionParser(trimmed, m_options, true).parse(error);
+    if (!compiled)
+        return -1;
+    m_conditions.push_back(std::move(compiled));
+    const int index = int(m_conditions.size()) - 1;
+    m_conditionIndex.emplace(keep(text), index);
+    return index;
+}
+
+int placeholders::Names::partial(std::string_view name, int depth, QString *error)
+{
+    const QString path = QLatin1String("partials/") + fromUtf8(name);
+    const auto found = m_partialIndex.find(name);
+    if (found != m_partialIndex.end() && !m_partials[size_t(found->second)].failure.isEmpty()) {
+        *error = m_partials[size_t(found->second)].failure;
+        return -1;
+    }
+    if (found != m_partialIndex.end() && m_partials[size_t(found->second)].checking) {
+        *error = tr("%1 is included within itself").arg(path);
+        return -1;
+    }
+    if (found != m_partialIndex.end())
+        return found->second;
+    // Includes render recursively, so their depth is bounded.
+    if (depth > 16) {
+        *error = tr("includes are nested more than 16 deep at %1").arg(path);
+        return -1;
+    }
+    const QString plain = fromUtf8(name);
+    const QStringList parts = plain.split(u'/');
+    if (plain.contains(QLatin1String("%{")) || parts.contains(QString()) || parts.contains(u".")
+        || parts.contains(u"..")) {
+        *error = tr("\"%1\" is no name of a partial: plain text, folders separated by \"/\", "
+                    "no \".\" or \"..\"")
+                     .arg(plain);
+        return -1;
+    }
+    QByteArray bytes;
+    QString why;
+    if (!m_readPartial || !m_readPartial(plain, &bytes, &why)) {
+        *error = tr("%1 cannot be read: %2").arg(path, why);
+        return -1;
+    }
+    m_partials.push_back({ std::string(bytes.constData(), size_t(bytes.size())), true, {} });
+    const int index = int(m_partials.size()) - 1;
+    m_partialIndex.emplace(keep(name), index);
+    Scanner scanner(*this, m_partials.back().text, true);
+    scanner.setDepth(depth);
+    Error inner;
+    const bool fine = scanner.run(&inner);
+    Partial &checked = m_partials[size_t(index)];
+    checked.checking = false;
+    if (!fine) {
+        checked.failure = QStringLiteral("%1:%2: %3").arg(path).arg(inner.line).arg(inner.message);
+        *error = checked.failure;
+        return -1;
+    }
+    return index;
+}
+
+placeholders::Renderer::Renderer(Names &names, Context &context)
+    : m_names(names)
+    , m_context(context)
+{
+}
+
+bool placeholders::Renderer::render(
+    std::string_view text, bool blocks, QByteArray *out, Error *error)
+{
+    Scanner scanner(m_names, text, blocks);
+    scanner.renderInto(this, out);
+    return scanner.run(error);
+}
+
+bool placeholders::Renderer::holds(int condition, LoopState loop)
+{
+    const std::shared_ptr<const Condition> &compiled = m_names.conditionAt(condition);
+    // One that reads the loop is decided anew each time.
+    if (usesLoop(compiled))
+        return placeholders::holds(compiled, m_context.values, loop);
+    if (m_conditions.size() <= size_t(condition))
+        m_conditions.resize(size_t(m_names.conditionCount()), -1);
+    signed char &decided = m_conditions[size_t(condition)];
+    if (decided < 0)
+        decided = placeholders::holds(compiled, m_context.values) ? 1 : 0;
+    return decided;
+}
+
+QStringList placeholders::Renderer::items(const QString &list) const
+{
+    return m_context.values.value(list).items;
+}
+
+const QByteArray &placeholders::Renderer::value(int index)
+{
+    if (m_slots.size() <= size_t(index))
+        m_slots.resize(size_t(m_names.slotCount()));
+    QByteArray &cached = m_slots[size_t(index)];
+    if (!cached.isNull())
+        return cached;
+    const Slot &slot = m_names.slot(index);
+    QString value;
+    switch (slot.kind) {
+    case Slot::Name:
+        value = m_context.name;
+        break;
+    case Slot::Option:
+        value = m_context.values.value(slot.key).text;
+        break;
+    case Slot::Guid: {
+        QString &guid = m_context.guids[slot.key];
+        if (guid.isEmpty())
+            guid = m_context.newGuid();
+        value = guid;
+        break;
+    }
+    case Slot::Year:
+        value = QStringLiteral("%1").arg(m_context.date.year(), 4, 10, QLatin1Char('0'));
+        break;
+    case Slot::Date:
+        value = m_context.date.toString(Qt::ISODate);
+        break;
+    }
+    cached = filtered(value, slot.filters).toUtf8();
+    // An empty value is computed too.
+    if (cached.isNull())
+        cached = QByteArray("", 0);
+    return cached;
+}
+
+bool placeholders::check(Names &names, std::string_view text, bool blocks, Error *error)
+{
+    return Scanner(names, text, blocks).run(error);
+}
 
 bool placeholders::compile(
     const QString &text, const QList<templateOption> &options, bool blocks, Text *out, Error *error)
 {
-    return TextParser(text, options, blocks).parse(out, error);
+    out->names = std::make_shared<Names>(options);
+    out->utf8 = text.toUtf8();
+    out->blocks = blocks;
+    return check(*out->names, std::string_view(out->utf8.constData(), size_t(out->utf8.size())),
+        blocks, error);
 }
 
 bool placeholders::compileCondition(const QString &text, const QList<templateOption> &options,
@@ -547,32 +1113,46 @@ bool placeholders::compileCondition(const QString &text, const QList<templateOpt
 
 QString placeholders::render(const Text &text, Context &context)
 {
-    const std::vector<Node> &nodes = *text.nodes;
-    if (nodes.empty())
-        return QString();
-    if (nodes.size() == 1 && nodes.front().kind == Node::Literal)
-        return nodes.front().text;
-    QString out;
-    out.reserve(nodes.front().text.size() * 2);
-    renderNodes(nodes, context, out);
-    return out;
+    QByteArray out;
+    Error error;
+    Renderer(*text.names, context)
+        .render(std::string_view(text.utf8.constData(), size_t(text.utf8.size())), text.blocks,
+            &out, &error);
+    return QString::fromUtf8(out);
 }
 
 bool placeholders::holds(const std::shared_ptr<const Condition> &condition, const Values &values)
 {
+    return holds(condition, values, LoopState());
+}
+
+bool placeholders::holds(
+    const std::shared_ptr<const Condition> &condition, const Values &values, LoopState loop)
+{
     switch (condition->op) {
+    case Condition::In:
+        return values.value(condition->other)
+            .items.contains(condition->option.isEmpty() ? condition->value
+                                                        : values.value(condition->option).text);
+    case Condition::LoopFirst:
+        return loop.count > 0 && loop.index == 0;
+    case Condition::LoopLast:
+        return loop.count > 0 && loop.index == loop.count - 1;
     case Condition::Flag:
         return values.value(condition->option).on;
     case Condition::Equal:
-        return values.value(condition->option).text == condition->value;
-    case Condition::NotEqual:
-        return values.value(condition->option).text != condition->value;
+    case Condition::NotEqual: {
+        const QString &right
+            = condition->other.isEmpty() ? condition->value : values.value(condition->other).text;
+        return (values.value(condition->option).text == right)
+            == (condition->op == Condition::Equal);
+    }
     case Condition::Not:
-        return !holds(condition->left, values);
+        return !holds(condition->left, values, loop);
     case Condition::And:
-        return holds(condition->left, values) && holds(condition->right, values);
+        return holds(condition->left, values, loop) && holds(condition->right, values, loop);
     case Condition::Or:
-        return holds(condition->left, values) || holds(condition->right, values);
+        return holds(condition->left, values, loop) || holds(condition->right, values, loop);
     }
     return false;
 }
@@ -606,4 +1186,23 @@ QString placeholders::identifier(const QString &text)
     if (isKeyword(result))
         result += u'_';
     return result;
+}
+
+QStringList placeholders::conditionOptions(const std::shared_ptr<const Condition> &condition)
+{
+    if (!condition)
+        return {};
+    QStringList names = conditionOptions(condition->left) + conditionOptions(condition->right);
+    if (!condition->option.isEmpty())
+        names.append(condition->option);
+    if (!condition->other.isEmpty())
+        names.append(condition->other);
+    return names;
+}
+
+bool placeholders::usesLoop(const std::shared_ptr<const Condition> &condition)
+{
+    return condition
+        && (condition->op == Condition::LoopFirst || condition->op == Condition::LoopLast
+            || usesLoop(condition->left) || usesLoop(condition->right));
 }

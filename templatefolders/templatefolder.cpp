@@ -1,6 +1,7 @@
 #include "templatefolder.h"
 
 #include "cp1252.h"
+#include "filecontent.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,13 +19,13 @@
 struct templateFolder::File
 {
     QString stored; // the path under files/
-    QList<placeholders::Text> components; // of the output path
-    QList<std::shared_ptr<const placeholders::Condition>> when;
+    QList<QByteArray> components; // of the output path, UTF-8
+    QList<int> when; // conditions in the template's names
     enum Content { Binary, Verbatim, Rendered };
     Content content = Rendered;
-    QByteArray bytes; // Binary
-    QString text; // Verbatim
-    placeholders::Text compiled; // Rendered
+    // The bytes as checked (text made UTF-8) while the template's kept bytes
+    // stay within keptBytes; otherwise null, and read again when rendered.
+    QByteArray kept;
     QString encoding;
     QString newline;
     bool executable = false;
@@ -38,6 +39,10 @@ QString tr(const char *text)
 }
 
 const char utf8Bom[] = "\xef\xbb\xbf";
+
+// A template of ordinary size is read once; a larger one is read again file
+// by file when rendered, so a run's memory stays bounded.
+const qsizetype keptBytes = 16 * 1024 * 1024;
 
 // "*" stays within a folder, "**" crosses folders ("**/" also matches no
 // folder at all), "?" is one character; everything else is itself.
@@ -62,37 +67,6 @@ QRegularExpression glob(const QString &pattern)
     }
     return QRegularExpression(QRegularExpression::anchoredPattern(expression),
         QRegularExpression::DotMatchesEverythingOption);
-}
-
-// The line of the first byte that is not UTF-8, from 1; 0 when all are.
-int invalidUtf8Line(const QByteArray &bytes)
-{
-    int line = 1;
-    for (const QByteArray &piece : bytes.split('\n')) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString ignored = decoder(piece);
-        if (decoder.hasError())
-            return line;
-        ++line;
-    }
-    return 0;
-}
-
-QString withNewlines(QString text, const QString &newline)
-{
-    if (newline == u"lf") {
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    } else if (newline == u"crlf") {
-        QString out;
-        out.reserve(text.size() + text.size() / 16);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text.at(i) == u'\n' && (i == 0 || text.at(i - 1) != u'\r'))
-                out += u'\r';
-            out += text.at(i);
-        }
-        return out;
-    }
-    return text;
 }
 
 // The bytes of a text in its file's encoding; each character Windows-1252
@@ -150,12 +124,48 @@ QString componentProblem(const QString &component)
     return QString();
 }
 
+// The UTF-8 text of a stored text file, in place: its own bytes without a
+// byte-order mark, or Windows-1252 made UTF-8. False with *line when the
+// bytes are not UTF-8.
+bool toText(QByteArray *bytes, const QString &encoding, int *line)
+{
+    if (encoding == u"windows-1252") {
+        *bytes = cp1252::decode(*bytes).toUtf8();
+        return true;
+    }
+    if (bytes->startsWith(utf8Bom))
+        bytes->remove(0, 3);
+    *line = fileContent::invalidUtf8Line(*bytes);
+    return *line == 0;
+}
+
+// Every mistake of a text file's content, found once at load; nothing of it
+// is kept, it is read again when rendered.
+bool checkText(QByteArray *bytes, const templateFolder::File &file, placeholders::Names &names,
+    const QString &label, QStringList *errors)
+{
+    int line = 0;
+    if (!toText(bytes, file.encoding, &line)) {
+        errors->append(
+            tr("%1:%2: not valid UTF-8; give the file's encoding in a rule").arg(label).arg(line));
+        return false;
+    }
+    placeholders::Error error;
+    if (file.content == templateFolder::File::Rendered
+        && !placeholders::check(names, fileContent::view(*bytes), true, &error)) {
+        errors->append(QStringLiteral("%1:%2: %3").arg(label).arg(error.line).arg(error.message));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool templateFolder::load(const QString &folder, const QString &wizardVersion, templateFolder *out,
     QStringList *errors, folderTree::Trust trust)
 {
-    folderTree tree;
+    auto opened = std::make_shared<folderTree>();
+    folderTree &tree = *opened;
     QString error;
     if (!tree.open(folder, trust, &error)) {
         errors->append(error);
@@ -215,6 +225,33 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
     }
 
     auto files = std::make_shared<QList<File>>();
+    auto names = std::make_shared<placeholders::Names>(manifest.options);
+    names->setPartialReader([opened](const QString &name, QByteArray *bytes, QString *error) {
+        // A partial is named by the template: it stays inside partials/.
+        const QStringList parts = name.split(u'/');
+        if (std::any_of(parts.begin(), parts.end(), [](const QString &part) {
+                return part.isEmpty() || part == u"." || part == u"..";
+            })) {
+            *error = tr("not a name below partials/");
+            return false;
+        }
+        folderTree::Entry entry;
+        if (!opened->read(QLatin1String("partials/") + name, folderTree::fileLimit, &entry, error)) {
+            // The caller names the partial; the reason is what it needs.
+            const QString cannot = QStringLiteral(": cannot be read: ");
+            const qsizetype at = error->indexOf(cannot);
+            if (at >= 0)
+                *error = error->mid(at + cannot.size());
+            return false;
+        }
+        *bytes = entry.bytes;
+        if (error->isEmpty() && !fileContent::isUtf8(*bytes))
+            *error = tr("not valid UTF-8");
+        if (bytes->startsWith(utf8Bom))
+            bytes->remove(0, 3);
+        return error->isEmpty();
+    });
+    qsizetype kept = 0;
     for (qsizetype f = 0; f < stored.size(); ++f) {
         File file;
         file.stored = stored.at(f);
@@ -232,19 +269,19 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
             if (!rule.rename.isEmpty())
                 rename = rule.rename;
             if (!rule.when.isEmpty()) {
-                std::shared_ptr<const placeholders::Condition> condition;
                 QString ignored;
-                placeholders::compileCondition(rule.when, manifest.options, &condition, &ignored);
-                file.when.append(condition);
+                const int condition = names->condition(rule.when.toStdString(), &ignored);
+                if (condition >= 0)
+                    file.when.append(condition);
             }
         }
 
         const QString outputPath = rename.isEmpty() ? file.stored : rename;
         bool pathFine = true;
         for (const QString &component : outputPath.split(u'/')) {
-            placeholders::Text text;
+            const QByteArray text = component.toUtf8();
             placeholders::Error error;
-            if (!placeholders::compile(component, manifest.options, false, &text, &error)) {
+            if (!placeholders::check(*names, fileContent::view(text), false, &error)) {
                 // A rename's mistakes are the manifest's, reported when it was read.
                 if (rename.isEmpty())
                     errors->append(label + QLatin1String(": ") + error.message);
@@ -256,55 +293,168 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
         if (!pathFine)
             continue;
 
-        const QByteArray bytes = contents.value(file.stored).bytes;
+        QByteArray bytes = contents.value(file.stored).bytes;
         file.executable = contents.value(file.stored).executable;
         file.encoding = encoding.isEmpty() ? QStringLiteral("utf-8") : encoding;
         file.newline = newline.isEmpty() ? QStringLiteral("keep") : newline;
-        if (encoding == u"binary" || (encoding.isEmpty() && bytes.left(8192).contains('\0'))) {
+        if (encoding == u"binary" || (encoding.isEmpty() && bytes.left(8192).contains('\0')))
             file.content = File::Binary;
-            file.bytes = bytes;
-            files->append(file);
-            continue;
-        }
-        QString text;
-        if (file.encoding == u"windows-1252") {
-            text = cp1252::decode(bytes);
-        } else {
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QByteArrayView content = QByteArrayView(bytes).startsWith(utf8Bom)
-                ? QByteArrayView(bytes).sliced(3)
-                : QByteArrayView(bytes);
-            text = utf8(content);
-            if (utf8.hasError()) {
-                errors->append(tr("%1:%2: not valid UTF-8; give the file's encoding in a rule")
-                                   .arg(label)
-                                   .arg(invalidUtf8Line(content.toByteArray())));
-                continue;
-            }
-        }
-        if (render.isValid() && !render.toBool()) {
+        else if (render.isValid() && !render.toBool())
             file.content = File::Verbatim;
-            file.text = text;
-        } else {
-            placeholders::Error error;
-            if (!placeholders::compile(text, manifest.options, true, &file.compiled, &error)) {
-                errors->append(
-                    QStringLiteral("%1:%2: %3").arg(label).arg(error.line).arg(error.message));
-                continue;
-            }
+        if (file.content != File::Binary && !checkText(&bytes, file, *names, label, errors))
+            continue;
+        if (kept + bytes.size() <= keptBytes) {
+            kept += bytes.size();
+            file.kept = bytes;
         }
         files->append(file);
     }
     if (errors->size() != errorsBefore)
         return false;
     out->m_folder = folder;
+    out->m_tree = opened;
     out->m_manifest = manifest;
     out->m_files = files;
+    out->m_names = names;
+    return true;
+}
+
+// Options left at a default with placeholders take it rendered, in manifest
+// order, so each sees the name and the options above it as the run has them.
+void templateFolder::computeDefaults(placeholders::Context *context) const
+{
+    for (const templateOption &option : m_manifest.options) {
+        const QString key = option.name.toLower();
+        if (!option.computed() || context->values.value(key).text != option.defaultText)
+            continue;
+        placeholders::Text text;
+        placeholders::Error ignored;
+        if (placeholders::compile(option.defaultText, m_manifest.options, false, &text, &ignored))
+            context->values[key].text = placeholders::render(text, *context);
+    }
+}
+
+struct templateFolder::Planned
+{
+    const File *file;
+    QString path; // the output path
+};
+
+// Which files this run writes and where: every path checked before any
+// content is rendered, so a mistake in one stops the run before it writes.
+bool templateFolder::plan(
+    placeholders::Renderer &renderer, QList<Planned> *planned, QStringList *errors) const
+{
+    QHash<QString, QString> sources; // output path -> stored path
+    for (const File &file : *m_files) {
+        if (!std::all_of(file.when.begin(), file.when.end(),
+                [&](int condition) { return renderer.holds(condition); }))
+            continue;
+        const QString label = QLatin1String("files/") + file.stored;
+        QStringList components;
+        QString problem;
+        for (const QByteArray &text : file.components) {
+            QByteArray bytes;
+            placeholders::Error ignored;
+            renderer.render(fileContent::view(text), false, &bytes, &ignored);
+            components.append(QString::fromUtf8(bytes));
+            if (problem.isEmpty())
+                problem = componentProblem(components.last());
+        }
+        const QString path = components.join(u'/');
+        if (!problem.isEmpty()) {
+            errors->append(tr("%1: the output path \"%2\" holds %3").arg(label, path, problem));
+            continue;
+        }
+        if (sources.contains(path)) {
+            errors->append(tr("files/%1 and %2 both give the output path \"%3\"")
+                               .arg(sources.value(path), label, path));
+            continue;
+        }
+        sources.insert(path, file.stored);
+        planned->append({ &file, path });
+    }
+
+    // A file where another needs a folder cannot be written either.
+    for (auto it = sources.begin(); it != sources.end(); ++it) {
+        for (qsizetype slash = it.key().indexOf(u'/'); slash >= 0;
+             slash = it.key().indexOf(u'/', slash + 1)) {
+            const QString folder = it.key().left(slash);
+            if (sources.contains(folder))
+                errors->append(tr("files/%1 gives the file \"%2\", where files/%3 needs a folder")
+                                   .arg(sources.value(folder), folder, it.value()));
+        }
+    }
+    return errors->isEmpty();
+}
+
+// A file's bytes, read again and made text as at load.
+bool templateFolder::readAgain(const File &file, QByteArray *bytes, renderResult *result) const
+{
+    const QString label = QLatin1String("files/") + file.stored;
+    folderTree::Entry entry;
+    QString reason;
+    if (!m_tree)
+        reason = tr("the template folder is closed");
+    else if (m_tree->read(
+                 QLatin1String("files/") + file.stored, folderTree::fileLimit, &entry, &reason))
+        *bytes = entry.bytes;
+    if (!reason.isEmpty()) {
+        result->errors.append(tr("%1: cannot be read: %2").arg(label, reason));
+        return false;
+    }
+    int line = 0;
+    if (file.content != File::Binary && !toText(bytes, file.encoding, &line)) {
+        result->errors.append(
+            tr("%1:%2: not valid UTF-8; give the file's encoding in a rule").arg(label).arg(line));
+        return false;
+    }
+    return true;
+}
+
+// One file's bytes as written: rendered, its line ends and
+// encoding applied.
+bool templateFolder::produce(const Planned &planned, placeholders::Renderer &renderer,
+    renderedFile *output, renderResult *result) const
+{
+    const File &file = *planned.file;
+    const QString label = QLatin1String("files/") + file.stored;
+    output->path = planned.path;
+    output->executable = file.executable;
+    QByteArray text = file.kept;
+    if (text.isNull() && !readAgain(file, &text, result))
+        return false;
+    if (file.content == File::Binary) {
+        output->bytes = text;
+        output->binary = true;
+        result->notes.append(tr("%1: copied as binary").arg(planned.path));
+        return true;
+    }
+    if (file.content == File::Rendered) {
+        QByteArray rendered;
+        rendered.reserve(text.size() + text.size() / 8);
+        placeholders::Error error;
+        if (!renderer.render(fileContent::view(text), true, &rendered, &error)) {
+            result->errors.append(
+                QStringLiteral("%1:%2: %3").arg(label).arg(error.line).arg(error.message));
+            return false;
+        }
+        text = std::move(rendered);
+    }
+    text = fileContent::withNewlines(std::move(text), file.newline);
+    if (file.encoding == u"windows-1252")
+        output->bytes
+            = encode(QString::fromUtf8(text), file.encoding, planned.path, &result->notes);
+    else if (file.encoding == u"utf-8-bom")
+        output->bytes = utf8Bom + text;
+    else
+        output->bytes = std::move(text);
     return true;
 }
 
 renderResult templateFolder::render(const QString &name, const placeholders::Values &values,
-    const QDate &date, const std::function<QString()> &newGuid) const
+    const QDate &date, const std::function<QString()> &newGuid,
+    const std::function<void(renderedFile &)> &take) const
 {
     renderResult result;
     // A line break in a value could end a line early or start a block tag's line.
@@ -323,75 +473,35 @@ renderResult templateFolder::render(const QString &name, const placeholders::Val
     context.values.insert(values);
     context.date = date;
     context.newGuid = newGuid;
-    QHash<QString, QString> sources; // output path -> stored path
-    for (const File &file : *m_files) {
-        if (!std::all_of(file.when.begin(), file.when.end(), [&](const auto &condition) {
-                return placeholders::holds(condition, context.values);
-            }))
-            continue;
-        const QString label = QLatin1String("files/") + file.stored;
-        QStringList components;
-        QString problem;
-        for (const placeholders::Text &text : file.components) {
-            components.append(placeholders::render(text, context));
-            if (problem.isEmpty())
-                problem = componentProblem(components.last());
-        }
-        const QString path = components.join(u'/');
-        if (!problem.isEmpty()) {
-            result.errors.append(
-                tr("%1: the output path \"%2\" holds %3").arg(label, path, problem));
-            continue;
-        }
-        if (sources.contains(path)) {
-            result.errors.append(tr("files/%1 and %2 both give the output path \"%3\"")
-                                     .arg(sources.value(path), label, path));
-            continue;
-        }
-        sources.insert(path, file.stored);
-
-        renderedFile output;
-        output.path = path;
-        output.source = label;
-        output.executable = file.executable;
-        switch (file.content) {
-        case File::Binary:
-            output.bytes = file.bytes;
-            output.binary = true;
-            result.notes.append(tr("%1: copied as binary").arg(path));
-            break;
-        case File::Verbatim:
-            output.bytes
-                = encode(withNewlines(file.text, file.newline), file.encoding, path, &result.notes);
-            break;
-        case File::Rendered:
-            output.bytes
-                = encode(withNewlines(placeholders::render(file.compiled, context), file.newline),
-                    file.encoding, path, &result.notes);
-            break;
-        }
-        result.files.append(output);
-    }
-
-    // A file where another needs a folder cannot be written either.
-    for (auto it = sources.begin(); it != sources.end(); ++it) {
-        for (qsizetype slash = it.key().indexOf(u'/'); slash >= 0;
-             slash = it.key().indexOf(u'/', slash + 1)) {
-            const QString folder = it.key().left(slash);
-            if (sources.contains(folder))
-                result.errors.append(
-                    tr("files/%1 gives the file \"%2\", where files/%3 needs a folder")
-                        .arg(sources.value(folder), folder, it.value()));
-        }
-    }
-    if (!result.errors.isEmpty()) {
+    computeDefaults(&context);
+    placeholders::Renderer renderer(*m_names, context);
+    QList<Planned> planned;
+    if (!plan(renderer, &planned, &result.errors)) {
         result.errors.sort();
-        result.files.clear();
+        return result;
+    }
+    for (const Planned &each : planned) {
+        renderedFile output;
+        if (!produce(each, renderer, &output, &result))
+            break;
+        take(output);
+    }
+    return result;
+}
+
+renderResult templateFolder::render(const QString &name, const placeholders::Values &values,
+    const QDate &date, const std::function<QString()> &newGuid) const
+{
+    QList<renderedFile> files;
+    renderResult result
+        = render(name, values, date, newGuid, [&files](renderedFile &file) { files.append(file); });
+    if (!result.errors.isEmpty()) {
         result.notes.clear();
         return result;
     }
-    std::sort(result.files.begin(), result.files.end(),
+    std::sort(files.begin(), files.end(),
         [](const renderedFile &a, const renderedFile &b) { return a.path < b.path; });
+    result.files = files;
     return result;
 }
 

@@ -58,6 +58,13 @@ public:
     // line break in a value) gives errors and no files.
     renderResult render(const QString &name, const placeholders::Values &values, const QDate &date,
         const std::function<QString()> &newGuid = templateFolder::newGuid) const;
+    // The same, handing each file to take as soon as it is made, in the order
+    // of the stored files, so that a run holds one file's bytes at a time.
+    // The result's files stay empty; take is called only when every output
+    // path is fine, and no more after an error.
+    renderResult render(const QString &name, const placeholders::Values &values, const QDate &date,
+        const std::function<QString()> &newGuid,
+        const std::function<void(renderedFile &)> &take) const;
 
     // A random GUID, 8-4-4-4-12 in lower case.
     static QString newGuid();
@@ -65,9 +72,20 @@ public:
     struct File;
 
 private:
+    struct Planned;
+    void computeDefaults(placeholders::Context *context) const;
+    bool plan(placeholders::Renderer &renderer, QList<Planned> *planned, QStringList *errors) const;
+    bool readAgain(const File &file, QByteArray *bytes, renderResult *result) const;
+    bool produce(const Planned &planned, placeholders::Renderer &renderer, renderedFile *output,
+        renderResult *result) const;
+
     QString m_folder;
     templateManifest m_manifest;
     std::shared_ptr<const QList<File>> m_files;
+    std::shared_ptr<placeholders::Names> m_names; // every file's names, resolved at load
+    // Kept open: a file read again when rendered, or a partial, is read
+    // through the checked folder's descriptors as at load.
+    std::shared_ptr<const folderTree> m_tree;
 };
 
 #endif

@@ -66,6 +66,8 @@ private slots:
     void templateFolderMistakes();
     void templateTextsPrintable_data();
     void templateTextsPrintable();
+    void argumentsThatBeginLikeTheWizards_data();
+    void argumentsThatBeginLikeTheWizards();
     void debuggerStopsInATemplate();
     void templateFolderStaysInside_data();
     void templateFolderStaysInside();
@@ -1318,7 +1320,7 @@ void tst_cli::templateFolderListed()
     QCOMPARE(list.status, 0);
     QCOMPARE(list.out, QByteArray("Fixture Recorder\nFixture Folder\n"));
     QVERIFY2(list.err.contains("Template folder ./plugins/broken is left out: template.json: "
-                               "options[0].kind: \"colour\" is not one of text, yes-no, choice\n"),
+                               "options[0].kind: \"colour\" is not one of text, yes-no, choice, list\n"),
         list.err.constData());
 
     const QJsonArray json
@@ -1333,7 +1335,7 @@ void tst_cli::templateFolderListed()
     const Run paths = wiz({ "--paths" }, m_dir->path());
     QVERIFY2(
         paths.out.contains("./plugins\n    broken: template.json: options[0].kind: \"colour\" "
-                           "is not one of text, yes-no, choice\n    Fixture Recorder (Rec.so)\n"
+                           "is not one of text, yes-no, choice, list\n    Fixture Recorder (Rec.so)\n"
                            "    Fixture Folder (sampler/)\n"),
         paths.out.constData());
     const Run help = wiz({ "--help-template", "Fixture Folder" }, m_dir->path());
@@ -1439,6 +1441,55 @@ void tst_cli::templateTextsPrintable()
     QVERIFY2(run.err.contains(err), run.err.constData());
     for (const char control : { '\x1b', '\x07' })
         QVERIFY(!run.out.contains(control) && !run.err.contains(control));
+}
+
+// "/path=", "/project=" and "/key=" are the wizard's; "/project_name=" is a
+// template's option when it has one, and was read as "/project=" before.
+void tst_cli::argumentsThatBeginLikeTheWizards_data()
+{
+    QTest::addColumn<QByteArray>("manifest");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("written"); // the file written, below the location
+    QTest::addColumn<QByteArray>("bytes"); // its bytes, or standard error's
+    const QByteArray both = R"({"title": "T", "options": [{"name": "project_name"},
+        {"name": "projects"}]})";
+    QTest::newRow("the template's options") << both << QByteArray("%{project_name} %{projects}\n")
+                                            << 0 << "demo/x.txt" << QByteArray("P1 S1\n");
+    QTest::newRow("refused when no option has the name")
+        << QByteArray(R"({"title": "T", "options": [{"name": "project_name"}]})")
+        << QByteArray("%{project_name}\n") << 1 << QString()
+        << QByteArray("wiz: /projects=S1: the template has no option \"projects\"; the closest is "
+                      "\"project_name\"");
+    QTest::newRow("read by the beginning without options")
+        << QByteArray(R"({"title": "T"})") << QByteArray("x\n") << 0 << "S1/x.txt"
+        << QByteArray("x\n");
+}
+
+void tst_cli::argumentsThatBeginLikeTheWizards()
+{
+    QFETCH(QByteArray, manifest);
+    QFETCH(QByteArray, file);
+    QFETCH(int, status);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, bytes);
+    const QString folder = m_dir->path() + "/T";
+    const QString out = m_dir->path() + "/out";
+    QDir().mkpath(folder + "/files");
+    QDir().mkpath(out);
+    wiztest::writeAll(folder + "/template.json", manifest);
+    wiztest::writeAll(folder + "/files/x.txt", file);
+    const Run run = wiz({ "--template", folder, "/path=" + out, "/project=demo", "/project_name=P1",
+                            "/projects=S1" },
+        m_dir->path());
+    QVERIFY2(run.status == status, run.err.constData());
+    if (status != 0) {
+        QVERIFY2(run.err.startsWith(bytes), run.err.constData());
+        QCOMPARE(wiztest::tree(out), QStringList());
+        return;
+    }
+    QCOMPARE(wiztest::tree(out), QStringList { written });
+    QCOMPARE(wiztest::readAll(out + "/" + written), bytes);
 }
 
 // A template's author sets a breakpoint in its go() before the library is
@@ -1683,7 +1734,8 @@ void tst_cli::templateFolderOutOfMemory()
     QVERIFY(QFile::resize(folder + "/files/big.txt", qint64(250) << 20));
     QProcess process;
     process.setChildProcessModifier([] {
-        const rlimit limit { rlim_t(1) << 30, rlim_t(1) << 30 };
+        // Less than twice the file and the wizard's own: the file cannot be rendered.
+        const rlimit limit { rlim_t(1) << 29, rlim_t(1) << 29 };
         setrlimit(RLIMIT_AS, &limit);
     });
     process.start(QStringLiteral(WIZ_BUILD_DIR "/wiz"),

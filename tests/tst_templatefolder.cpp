@@ -4,6 +4,7 @@
 #include "foldermemo.h"
 #include "namerule.h"
 #include "sourcedate.h"
+#include "manifesttranslations.h"
 #include "templatefolder.h"
 #include "wiztest.h"
 
@@ -12,6 +13,42 @@
 #include <QProcess>
 
 #include <unistd.h>
+
+#include <atomic>
+#include <cstddef>
+
+// Heap allocations of the whole process, counted where the C library's
+// allocator is the one in use; a sanitized build brings its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define WIZ_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define WIZ_OWN_ALLOCATOR 1
+#endif
+#endif
+#ifndef WIZ_OWN_ALLOCATOR
+std::atomic<long> heapAllocations { 0 };
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *pointer, size_t size);
+void *malloc(size_t size)
+{
+    heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void *calloc(size_t count, size_t size)
+{
+    heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void *realloc(void *pointer, size_t size)
+{
+    heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(pointer, size);
+}
+}
+#endif
 
 using Tree = QList<QPair<QString, QByteArray>>;
 Q_DECLARE_METATYPE(Tree)
@@ -24,7 +61,8 @@ const QByteArray options = R"("options": [
     {"name": "style", "kind": "choice", "choices": ["mit", {"value": "bsd", "label": "BSD"}]},
     {"name": "prefix", "pattern": "[a-z.:/\\\\]*", "default": "ab"},
     {"name": "Flag", "kind": "yes-no", "values": ["OFF", "ON"]},
-    {"name": "holder", "when": "licence", "default": "nobody"}])";
+    {"name": "holder", "when": "licence", "default": "nobody", "pattern": "[^!]*",
+     "message": "No exclamation marks."}])";
 
 // Writes folder/template.json and each file of tree below folder/files; a
 // path "LINK name" makes name a symbolic link to its content.
@@ -93,6 +131,14 @@ private slots:
     void manifestMistakes();
     void placeholders_data();
     void placeholders();
+    void includes_data();
+    void includes();
+    void computedValues_data();
+    void computedValues();
+    void loops_data();
+    void loops();
+    void translations_data();
+    void translations();
     void encodings_data();
     void encodings();
     void outputPaths_data();
@@ -107,6 +153,7 @@ private slots:
     void sourceDates_data();
     void sourceDates();
     void anotherUserSwapsAFolderForALink();
+    void allocations();
 };
 
 void tst_templatefolder::manifestMistakes_data()
@@ -131,10 +178,10 @@ void tst_templatefolder::manifestMistakes_data()
         "wrong type", R"({"title": 3})", "template.json: title: must be a string, not a number");
     plainRow("unknown member", R"({"title": "T", "colour": "red"})",
         "template.json: colour: unknown member; the members here are $schema, title, description, "
-        "icon, version, requires, message, name, options, files");
+        "icon, version, requires, message, name, options, files, translations");
     plainRow("kind not known",
         R"({"title": "T", "options": [{"name": "a"}, {"name": "b", "kind": "colour"}]})",
-        "template.json: options[1].kind: \"colour\" is not one of text, yes-no, choice");
+        "template.json: options[1].kind: \"colour\" is not one of text, yes-no, choice, list");
     plainRow("option without name", R"({"title": "T", "options": [{"kind": "text"}]})",
         "template.json: options[0].name: missing; every option needs a name");
     plainRow("option name form", R"({"title": "T", "options": [{"name": "2x"}]})",
@@ -179,6 +226,27 @@ void tst_templatefolder::manifestMistakes_data()
         "template.json: options[0].when: unknown option \"b\" before this one; an option's "
         "condition "
         "may name only the options above it");
+    plainRow("when compares with a later option",
+        R"({"title": "T", "options": [{"name": "x"}, {"name": "a", "when": "x == b"}, {"name": "b"}]})",
+        "template.json: options[1].when: unknown option \"b\" before this one; an option's "
+        "condition may name only the options above it");
+    plainRow("a word both an option and a choice",
+        R"({"title": "T", "options": [{"name": "mit"}, {"name": "style", "kind": "choice", )"
+        R"("choices": ["mit", "bsd"]}], "files": [{"match": "**", "when": "style == mit"}]})",
+        "template.json: files[0].when: \"mit\" is both an option and one of the choices of "
+        "\"style\"; write \"\\\"mit\\\"\" for the choice");
+    plainRow("message without a pattern",
+        R"({"title": "T", "options": [{"name": "a", "message": "Say more."}]})",
+        "template.json: options[0].message: only with a pattern, whose breach it tells the user "
+        "of");
+    plainRow("default computed from a later option",
+        R"({"title": "T", "options": [{"name": "a", "default": "%{b}"}, {"name": "b"}]})",
+        "template.json: options[0].default: unknown placeholder \"%{b}\"; a default may use the "
+        "name and the options above it");
+    plainRow("translation of an unknown option",
+        R"({"title": "T", "translations": {"de": {"options": {"colour": {"label": "Farbe"}}}}})",
+        "template.json: translations.de.options.colour: \"colour\" is no option of this "
+        "template");
     plainRow("when with an unknown choice",
         withOptions(R"(, "files": [{"match": "**", "when": "style == gpl"}])"),
         "template.json: files[0].when: \"gpl\" is not one of the choices of \"style\": mit, bsd");
@@ -302,11 +370,41 @@ void tst_templatefolder::placeholders_data()
     row("and binds tighter", "%{if licence || flag && !licence}yes%{endif}", "yes");
     row("skipped option takes its default", "%{holder}", "nobody", { "/licence=no", "/holder=me" });
     row("shown option takes its value", "%{holder}", "me", { "/holder=me" });
+    row("case filters", "%{name.snake} %{name.kebab} %{name.camel} %{name.pascal}",
+        "my_lib_core_2 my-lib-core-2 myLibCore2 MyLibCore2", {}, "myLib-core 2");
+    row("words at capitals and digits", "%{name.snake}", "http_server_my2_lib", {},
+        "HTTPServer my2Lib");
+    row("letters beyond ASCII", "%{name.pascal} %{name.slug}", "ÜberStraße uber-straße", {},
+        "Über straße");
+    row("slug", "%{name.slug}|%{holder.slug}", "my-cool-lib|cafe-2", { "/holder= -Café- 2?" },
+        "My Cool_Lib");
+    row("trim, chained", "%{holder.trim}|%{name.trim.snake.upper}", "a b|MY_LIB",
+        { "/holder=  a b  " }, " my lib ");
+    row("json", "%{holder.json}", "say \\\"hi\\\" \\\\ \\t\\u0001\\u007f",
+        { "/holder=say \"hi\" \\ \t\x01\x7f" });
+    row("xml", "%{holder.xml}", "a&amp;b &lt;c&gt; &quot;d&quot; &apos;e&apos;",
+        { "/holder=a&b <c> \"d\" 'e'" });
+    row("c", "%{holder.c}", "\\\"q\\\" \\\\ \\t\\033 é", { "/holder=\"q\" \\ \t\x1b é" });
+    row("comments write nothing", "a%{# a note }b\n  %{#alone}\nc %{# \"}\" }d", "ab\nc d");
+    row("two tags on a line keep it", "a\n%{if licence}%{endif}\nb\n", "a\n\nb\n");
+    row("white space taken before", "a\r\n \t%{-name}|\n %{-name}", "amy-lib|my-lib");
+    row("white space taken after", "%{name-} \r\nb %{name-}  c", "my-libb my-libc");
+    row("white space control on block tags", "x\n%{-if licence}\ny %{endif-}\nz\n", "xy z\n");
+    row("two options compared",
+        "%{if holder == prefix}same%{endif}|%{if prefix != holder}differ%{endif}", "same|",
+        { "/holder=ab" });
+    row("a quoted word is a literal", "%{if holder == \"prefix\"}literal%{endif}", "literal",
+        { "/holder=prefix" });
+    mistake("placeholder in a quoted value", "a\n%{if holder == \"%{name}\"}x%{endif}",
+        "files/t.txt:2: a placeholder in a quoted value would be compared as its literal text: "
+        "\"%{name}\"; to compare two options, write the other's name without quotes in "
+        "\"%{if holder == \"%{name}\"}\"");
     mistake(
         "unknown placeholder", "a\n%{nmae}\n", "files/t.txt:2: unknown placeholder \"%{nmae}\"");
     mistake("unknown filter", "%{name.upperr}",
         "files/t.txt:1: unknown filter \".upperr\" in \"%{name.upperr}\"; the "
-        "filters are .upper, .lower, .title, .identifier");
+        "filters are .upper, .lower, .title, .identifier, .snake, .kebab, .camel, .pascal, "
+        ".slug, .trim, .json, .xml, .c");
     mistake("GUID without number", "%{guid}",
         "files/t.txt:1: \"%{guid}\" needs a number after \"guid.\", as in %{guid.1}");
     mistake("not closed", "\n\n%{name\n}",
@@ -350,6 +448,9 @@ void tst_templatefolder::placeholders_data()
     mistake("pattern", values,
         "/prefix=A: \"A\" does not match the pattern of \"prefix\": [a-z.:/\\\\]*",
         { "/prefix=A" });
+    mistake("pattern with a message", values,
+        "/holder=hey!: \"hey!\" is refused for \"holder\": No exclamation marks.",
+        { "/holder=hey!" });
     mistake("unknown option given", values,
         "/colour=red: unknown option \"colour\"; the options are licence, style, prefix, Flag, "
         "holder",
@@ -357,11 +458,6 @@ void tst_templatefolder::placeholders_data()
     mistake("no value", values, "/flag: give a value, as in /flag=VALUE", { "/flag" });
     mistake("line break", values, "/holder=a\nb: the value of \"holder\" holds a line break",
         { "/holder=a\nb" });
-    mistake("control character given", values,
-        "/holder=a\x01"
-        "b: the value of \"holder\" holds the character U+0001, which no name or value may hold",
-        { "/holder=a\x01"
-          "b" });
 }
 
 void tst_templatefolder::placeholders()
@@ -379,6 +475,189 @@ void tst_templatefolder::placeholders()
     QCOMPARE(out.errors, QStringList());
     QCOMPARE(out.result.files.size(), 1);
     QCOMPARE(out.result.files.at(0).bytes, expected);
+}
+
+void tst_templatefolder::includes_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<Tree>("partials");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("error"); // when set, what the one error holds
+
+    const auto row = [](const char *title, const QByteArray &text, const Tree &partials,
+                         const QByteArray &expected) {
+        QTest::newRow(title) << text << partials << expected << QString();
+    };
+    const auto mistake
+        = [](const char *title, const QByteArray &text, const Tree &partials, const char *error) {
+              QTest::newRow(title) << text << partials << QByteArray() << QString::fromUtf8(error);
+          };
+    row("alone: indented, in the file's line ends, ended", "a\r\n  %{include \"h.txt\"}\r\nb\r\n",
+        { { "h.txt", "// %{name}\n//\n// end" } }, "a\r\n  // my-lib\r\n  //\r\n  // end\r\nb\r\n");
+    row("inside a line", "x %{include \"w.txt\"} y", { { "w.txt", "%{name.upper}" } },
+        "x MY-LIB y");
+    row("nested, in a block, from a folder",
+        "%{if licence}L %{include \"a.txt\"}%{endif}%{if flag}%{include \"a.txt\"}%{endif}",
+        { { "a.txt", "A%{include \"sub/b.txt\"}" }, { "sub/b.txt", "B" } }, "L AB");
+    mistake("missing", "%{include \"no.txt\"}", {},
+        "files/t.txt:1: partials/no.txt cannot be read: No such file or directory");
+    mistake("a cycle", "\n%{include \"a.txt\"}",
+        { { "a.txt", "%{include \"b.txt\"}" }, { "b.txt", "%{include \"a.txt\"}" } },
+        "files/t.txt:2: partials/a.txt:1: partials/b.txt:1: partials/a.txt is included within "
+        "itself");
+    mistake("a mistake in a partial", "%{include \"p.txt\"}", { { "p.txt", "\n%{nmae}" } },
+        "files/t.txt:1: partials/p.txt:2: unknown placeholder \"%{nmae}\"");
+    mistake("placeholders in the name", "%{include \"%{name}.txt\"}", {},
+        "files/t.txt:1: \"%{name}.txt\" is no name of a partial");
+    Tree chain;
+    for (int i = 0; i < 17; ++i)
+        chain.append({ QStringLiteral("p%1.txt").arg(i),
+            QStringLiteral("%{include \"p%1.txt\"}").arg(i + 1).toUtf8() });
+    chain.append({ QStringLiteral("p17.txt"), QByteArray("end") });
+    mistake("deeper than 16", "%{include \"p0.txt\"}", chain,
+        "partials/p15.txt:1: includes are nested more than 16 deep at partials/p16.txt");
+}
+
+void tst_templatefolder::includes()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(Tree, partials);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, error);
+    Tree tree { { "t.txt", text } };
+    for (const auto &[path, bytes] : partials)
+        tree.append({ "../partials/" + path, bytes });
+    const Rendered out = render(withOptions(), tree);
+    if (!error.isEmpty()) {
+        QCOMPARE(out.errors.size(), 1);
+        QVERIFY2(out.errors.at(0).contains(error), qPrintable(out.errors.at(0)));
+        return;
+    }
+    QCOMPARE(out.errors, QStringList());
+    QCOMPARE(out.result.files.size(), 1);
+    QCOMPARE(out.result.files.at(0).bytes, expected);
+}
+
+void tst_templatefolder::computedValues_data()
+{
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<QByteArray>("expected"); // or the one error
+    QTest::newRow("defaults computed in order")
+        << QStringList() << QByteArray("my_lib|MY_LIB_H|About My Lib\n");
+    QTest::newRow("a given value feeds the options below")
+        << QStringList { "/module=core" } << QByteArray("core|CORE_H|About My Lib\n");
+    QTest::newRow("a value never asked cannot be given")
+        << QStringList { "/guard=X" }
+        << QByteArray("/guard=X: \"guard\" is computed by the template and cannot be given");
+}
+
+void tst_templatefolder::computedValues()
+{
+    QFETCH(QStringList, parameters);
+    QFETCH(QByteArray, expected);
+    const Rendered out = render(R"({"title": "T", "options": [
+            {"name": "module", "default": "%{name.snake}"},
+            {"name": "guard", "ask": false, "default": "%{module.upper}_H"},
+            {"name": "summary", "default": "About %{name}"}]})",
+        { { "t.txt", "%{module}|%{guard}|%{summary}\n" } }, QStringLiteral("My Lib"), parameters);
+    if (!out.errors.isEmpty()) {
+        QCOMPARE(out.errors, QStringList { QString::fromUtf8(expected) });
+        return;
+    }
+    QCOMPARE(out.result.files.size(), 1);
+    QCOMPARE(out.result.files.at(0).bytes, expected);
+}
+
+void tst_templatefolder::loops_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<QByteArray>("expected"); // or the one error
+
+    QTest::newRow("a line for each value")
+        << QByteArray("%{for m in modules}\n- %{m.upper} %{loop.index}%{if loop.first} "
+                      "(first)%{endif}%{if loop.last} (last)%{endif}\n%{endfor}\nend\n")
+        << QStringList() << QByteArray("- CORE 1 (first)\n- GUI 2 (last)\nend\n");
+    QTest::newRow("values given, with \\, and \\\\")
+        << QByteArray("%{for m in modules}[%{m}]%{endfor}")
+        << QStringList { "/modules=a\\,b,c\\\\d" } << QByteArray("[a,b][c\\d]");
+    QTest::newRow("an empty list") << QByteArray("x%{for m in modules}[%{m}]%{endfor}y")
+                                   << QStringList { "/modules=" } << QByteArray("xy");
+    QTest::newRow("in a list") << QByteArray(
+        "%{if \"gui\" in modules}G%{endif}%{if extra in modules}E%{endif}%{if "
+        "\"x\" in modules}X%{endif}|%{modules}")
+                               << QStringList { "/extra=core" } << QByteArray("GE|core, gui");
+    QTest::newRow("nested") << QByteArray("%{for a in modules}%{for b in modules}%{a}%{b} "
+                                          "%{endfor}%{endfor}")
+                            << QStringList() << QByteArray("corecore coregui guicore guigui ");
+    QTest::newRow("a loop named like an option")
+        << QByteArray("%{for extra in modules}%{endfor}") << QStringList()
+        << QByteArray("files/t.txt:1: \"%{for extra in modules}\": the loop's name \"extra\" is "
+                      "already an option's or the language's");
+    QTest::newRow("not closed") << QByteArray("a\n%{for m in modules}\n") << QStringList()
+                                << QByteArray("files/t.txt:2: \"%{for ...}\" is not closed by "
+                                              "\"%{endfor}\"");
+    QTest::newRow("loop outside a loop")
+        << QByteArray("%{loop.index}") << QStringList()
+        << QByteArray("files/t.txt:1: \"%{loop.index}\" stands only inside %{for ...}");
+}
+
+void tst_templatefolder::loops()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, parameters);
+    QFETCH(QByteArray, expected);
+    const Rendered out = render(R"({"title": "T", "options": [
+            {"name": "modules", "kind": "list", "default": ["core", "gui"]}, {"name": "extra"}]})",
+        { { "t.txt", text } }, QStringLiteral("my-lib"), parameters);
+    if (!out.errors.isEmpty()) {
+        QCOMPARE(out.errors, QStringList { QString::fromUtf8(expected) });
+        return;
+    }
+    QCOMPARE(out.result.files.size(), 1);
+    QCOMPARE(out.result.files.at(0).bytes, expected);
+}
+
+void tst_templatefolder::translations_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>(
+        "expected"); // title, message, label, help, choice label, pattern message
+    QTest::newRow("German") << "de_DE"
+                            << QStringList { "Bibliothek", "Fertig.", "&Lizenz", "Welche Lizenz",
+                                   "Keine", "Nur Kleinbuchstaben." };
+    QTest::newRow("Austrian German, its own first")
+        << "de_AT"
+        << QStringList { "Bibliothek", "Fertig, oida.", "&Lizenz", "Welche Lizenz", "Keine",
+               "Nur Kleinbuchstaben." };
+    QTest::newRow("a language it lacks") << "fr_FR"
+                                         << QStringList { "Library", "Done.", "&Licence",
+                                                "Which licence", "None", "Lower case only." };
+}
+
+void tst_templatefolder::translations()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, expected);
+    templateManifest manifest;
+    QStringList errors;
+    QVERIFY2(templateJson::parse(R"({"title": "Library", "message": "Done.", "options": [
+            {"name": "licence", "label": "&Licence", "help": "Which licence", "kind": "choice",
+             "choices": ["mit", {"value": "none", "label": "None"}]},
+            {"name": "short", "pattern": "[a-z]*", "message": "Lower case only."}],
+        "translations": {
+            "de": {"title": "Bibliothek", "message": "Fertig.", "options": {
+                "licence": {"label": "&Lizenz", "help": "Welche Lizenz", "choices": {"none": "Keine"}},
+                "short": {"message": "Nur Kleinbuchstaben."}}},
+            "de_AT": {"message": "Fertig, oida."}}})",
+                 &manifest, &errors),
+        qPrintable(errors.join('\n')));
+    const templateManifest german = manifestTranslations::translated(manifest, QLocale(locale));
+    QCOMPARE(german.title, "Library");
+    QCOMPARE((QStringList { manifestTranslations::title(manifest, QLocale(locale)), german.message,
+                 german.options.at(0).label, german.options.at(0).help,
+                 german.options.at(0).choiceLabels.at(1), german.options.at(1).patternMessage }),
+        expected);
 }
 
 void tst_templatefolder::encodings_data()
@@ -567,7 +846,8 @@ void tst_templatefolder::description()
           R"({"choices":["mit",{"label":"BSD","value":"bsd"}],"default":"mit","kind":"choice","label":"style","name":"style"},)"
           R"({"default":"ab","kind":"text","label":"prefix","name":"prefix","pattern":"[a-z.:/\\\\]*"},)"
           R"({"default":false,"kind":"yes-no","label":"Flag","name":"Flag","values":["OFF","ON"]},)"
-          R"({"default":"nobody","kind":"text","label":"holder","name":"holder","when":"licence"}],)"
+          R"({"default":"nobody","kind":"text","label":"holder","message":"No exclamation marks.",)"
+          R"("name":"holder","pattern":"[^!]*","when":"licence"}],)"
           R"("title":"C library","version":"1.1"})";
     QCOMPARE(QJsonDocument(
                  templateJson::description(folder.manifest(), QDir(dir.path()).canonicalPath()))
@@ -829,3 +1109,39 @@ void tst_templatefolder::anotherUserSwapsAFolderForALink()
 
 WIZ_TEST_MAIN(tst_templatefolder)
 #include "tst_templatefolder.moc"
+
+// The cost of a template grows with its files, not with its placeholders:
+// loading and rendering 100 files of 100 placeholders each stays under one
+// heap allocation per placeholder.
+void tst_templatefolder::allocations()
+{
+#ifdef WIZ_OWN_ALLOCATOR
+    QSKIP("the sanitizer's allocator is not counted");
+#else
+    QByteArray text;
+    for (int line = 0; line < 25; ++line)
+        text += "%{name} %{prefix.upper}\t%{name.identifier.upper} %{if flag}%{guid.1}%{endif}\n";
+    Tree tree;
+    for (int file = 0; file < 100; ++file)
+        tree.append({ QStringLiteral("d%1/%{name}_%2.txt").arg(file % 10).arg(file), text });
+    QTemporaryDir dir;
+    makeTemplate(dir.path(), withOptions(), tree);
+
+    const long before = heapAllocations.load();
+    templateFolder folder;
+    QStringList errors;
+    QVERIFY(templateFolder::load(dir.path(), QString(), &folder, &errors));
+    placeholders::Values values;
+    values.insert(QStringLiteral("flag"), { QStringLiteral("ON"), true });
+    QByteArray last;
+    const renderResult result = folder.render(QStringLiteral("my-lib"), values, QDate(2024, 3, 5),
+        countingGuids(), [&last](renderedFile &file) { last = file.bytes; });
+    const long counted = heapAllocations.load() - before;
+
+    QCOMPARE(result.errors, QStringList());
+    QCOMPARE(last.left(80),
+        "my-lib AB\tMY_LIB 00000000-0000-0000-0000-000000000001\n"
+        "my-lib AB\tMY_LIB 00000000-");
+    QVERIFY2(counted < 100 * 100, qPrintable(QString::number(counted)));
+#endif
+}

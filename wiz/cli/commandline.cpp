@@ -104,7 +104,88 @@ wizRequest::Existing existingChoice(const QString &word)
 
 } // namespace
 
+namespace {
+
+// The name of a "/NAME=VALUE" argument, or an empty text.
+QString argumentName(const QString &argument)
+{
+    if (!argument.startsWith(QLatin1Char('/')))
+        return QString();
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    return argument.mid(1, equals < 0 ? -1 : equals - 1);
+}
+
+// A name that only begins with one of the wizard's own: "project_name".
+bool onlyBeginsLikeOwn(const QString &name)
+{
+    for (const char *own : { "path", "project", "key" }) {
+        if (name.startsWith(QLatin1String(own)) && name != QLatin1String(own))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// An argument whose name is exactly "path", "project" or "key" is always the
+// wizard's. One whose name only begins with one of them is read by its
+// beginning, as always, unless an exact "/key=" or "--template" chooses the
+// template: then the template may own it (giveToTemplate).
 wizRequest commandLine::scan(const QStringList &arguments)
+{
+    const wizRequest byBeginning = scanByBeginning(arguments);
+    const bool chosen = !byBeginning.templateFolder.isEmpty()
+        || std::any_of(arguments.begin() + std::min<qsizetype>(1, arguments.size()),
+            arguments.end(),
+            [](const QString &argument) { return argumentName(argument) == u"key"; });
+    if (!chosen)
+        return byBeginning;
+    QStringList exact;
+    wizRequest request;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (i > 0 && onlyBeginsLikeOwn(argumentName(argument)))
+            request.prefixed << expandEnvironment(argument);
+        else
+            exact << argument;
+        // The folder after "--template" is no argument of its own.
+        if (i > 0 && argument == QLatin1String("--template") && i + 1 < arguments.size())
+            exact << arguments.at(++i);
+    }
+    const QStringList prefixed = request.prefixed;
+    request = scanByBeginning(exact);
+    request.prefixed = prefixed;
+    request.locationByBeginning = byBeginning.location;
+    request.projectByBeginning = byBeginning.project;
+    return request;
+}
+
+QString commandLine::giveToTemplate(wizRequest *request, const QStringList &options)
+{
+    if (request->prefixed.isEmpty())
+        return QString();
+    if (options.isEmpty()) {
+        request->location = request->locationByBeginning;
+        request->project = request->projectByBeginning;
+        request->prefixed.clear();
+        return QString();
+    }
+    for (const QString &argument : std::as_const(request->prefixed)) {
+        const QString name = argumentName(argument);
+        const bool known = std::any_of(options.begin(), options.end(),
+            [&](const QString &option) { return option.compare(name, Qt::CaseInsensitive) == 0; });
+        if (!known)
+            return QCoreApplication::translate("commandLine",
+                "%1: the template has no option \"%2\"; the closest is \"%3\" (the wizard's "
+                "own are /path=, /project= and /key=)")
+                .arg(argument, name, closest(name, options, 1).value(0, options.first()));
+    }
+    request->params << request->prefixed;
+    request->prefixed.clear();
+    return QString();
+}
+
+wizRequest commandLine::scanByBeginning(const QStringList &arguments)
 {
     wizRequest request;
     bool asked[wizRequest::TemplateHelp + 1] = {};

@@ -14,6 +14,13 @@ struct wizRequest
     QString templateFolder;
     // Every argument that is neither an option nor a host flag, program path first.
     QStringList params;
+    // Where the template is chosen by name (an exact "/key=" or "--template"),
+    // the arguments whose name only begins with "path", "project" or "key"
+    // ("/project_name=x"), and location and project as reading every argument
+    // by its beginning gives them; see giveToTemplate().
+    QStringList prefixed;
+    QString locationByBeginning;
+    QString projectByBeginning;
     // Host flags; they never reach the template.
     bool dryRun = false;
     bool verbose = false;
@@ -58,6 +65,15 @@ namespace commandLine {
 // template's parameters. A flag that takes a value takes the next argument,
 // whatever it looks like.
 wizRequest scan(const QStringList &arguments);
+// Every argument read by its beginning, as the wizard always read them.
+wizRequest scanByBeginning(const QStringList &arguments);
+// Settles the arguments kept in request->prefixed once the template is
+// known: a template that declares options (options, their names) gets each as
+// one of its parameters, and one that names none of its options is refused
+// with the closest option named; for a template without options they are read
+// by their beginning, as "/path", "/project" and "/key" always were. An empty
+// text, or why the run stops.
+QString giveToTemplate(wizRequest *request, const QStringList &options);
 // Replaces every %NAME% with the value of that environment variable.
 QString expandEnvironment(const QString &text);
 // What keeps a text from naming exactly one new, visible directory.

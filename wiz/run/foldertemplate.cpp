@@ -3,6 +3,7 @@
 #include "filesink.h"
 #include "guidsource.h"
 #include "sourcedate.h"
+#include "manifesttranslations.h"
 #include "templatefolder.h"
 
 #include <QCoreApplication>
@@ -114,7 +115,7 @@ templateStep::failure folderTemplate::render(
         }
     }
     if (*offered >= 0)
-        m_message = folder.manifest().message;
+        m_message = manifestTranslations::translated(folder.manifest()).message;
     m_recorded.folder = true;
     m_recorded.version = folder.manifest().version;
     for (const templateOption &option : folder.manifest().options) {

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 
 namespace {
 
@@ -88,9 +89,17 @@ void templateRunner::abandon()
         m_writer->removeEmptyFolders();
 }
 
-int templateRunner::runRequest(const wizRequest &request, templateStep &step,
+int templateRunner::runRequest(const wizRequest &given, templateStep &step,
     const QStringList *titles, const QJsonObject &about)
 {
+    // Arguments such as "/project_name=" are the template's when it has such an option.
+    wizRequest request = given;
+    QStringList options;
+    for (const QJsonValue option : about.value(QLatin1String("options")).toArray())
+        options << option.toObject().value(QLatin1String("name")).toString();
+    const QString notOwned = commandLine::giveToTemplate(&request, options);
+    if (!notOwned.isEmpty())
+        return failRun(notOwned);
     if (request.existing == wizRequest::Unknown)
         return failRun(QCoreApplication::translate(
             "templateRunner", "--existing takes replace, keep or fail"));

@@ -2,6 +2,7 @@
 
 #include "hintline.h"
 #include "hintspeaker.h"
+#include "manifesttranslations.h"
 #include "options.h"
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QUrl>
@@ -47,6 +49,9 @@ folderOptionsDialog::folderOptionsDialog(const templateManifest &manifest, QWidg
         } else if (auto *edit = qobject_cast<QLineEdit *>(fields.at(i))) {
             edit->setText(value.text);
             connect(edit, &QLineEdit::textChanged, this, &folderOptionsDialog::update);
+        } else if (auto *lines = qobject_cast<QPlainTextEdit *>(fields.at(i))) {
+            lines->setPlainText(value.items.join(u'\n'));
+            connect(lines, &QPlainTextEdit::textChanged, this, &folderOptionsDialog::update);
         }
     }
     recall();
@@ -60,6 +65,15 @@ QString folderOptionsDialog::text(int index) const
         return QLatin1String(check->isChecked() ? "true" : "false");
     if (auto *box = qobject_cast<const QComboBox *>(field))
         return box->currentData().toString();
+    // A list as the command line gives it: values between commas, "\," and "\\" escaped.
+    if (auto *lines = qobject_cast<const QPlainTextEdit *>(field)) {
+        QStringList values = lines->toPlainText().split(u'\n');
+        while (!values.isEmpty() && values.last().isEmpty())
+            values.removeLast();
+        for (QString &value : values)
+            value.replace(u'\\', QLatin1String("\\\\")).replace(u',', QLatin1String("\\,"));
+        return values.join(u',');
+    }
     return qobject_cast<const QLineEdit *>(field)->text();
 }
 
@@ -81,7 +95,7 @@ void folderOptionsDialog::update()
     QString hint;
     for (int i = 0; i < fields.size(); ++i) {
         const templateOption &option = m_manifest.options.at(i);
-        const bool shown = templateOptions::applies(option, m_manifest, now);
+        const bool shown = option.ask && templateOptions::applies(option, m_manifest, now);
         formLayout->setRowVisible(fields.at(i), shown);
         if (!shown)
             continue;
@@ -116,7 +130,7 @@ QStringList folderOptionsDialog::parameters() const
     QStringList parameters;
     for (int i = 0; i < fields.size(); ++i) {
         const templateOption &option = m_manifest.options.at(i);
-        if (templateOptions::applies(option, m_manifest, now))
+        if (option.ask && templateOptions::applies(option, m_manifest, now))
             parameters << QLatin1Char('/') + option.name + QLatin1Char('=') + text(i);
     }
     return parameters;
@@ -140,6 +154,8 @@ void folderOptionsDialog::recall()
             check->setChecked(scratch.value(option.name.toLower()).on);
         else if (auto *box = qobject_cast<QComboBox *>(fields.at(i)))
             box->setCurrentIndex(qMax(0, box->findData(stored.toString())));
+        else if (auto *lines = qobject_cast<QPlainTextEdit *>(fields.at(i)))
+            lines->setPlainText(scratch.value(option.name.toLower()).items.join(u'\n'));
         else
             qobject_cast<QLineEdit *>(fields.at(i))->setText(stored.toString());
     }
@@ -160,7 +176,8 @@ bool folderOptionsDialog::ask(
     parameters->clear();
     if (manifest.options.isEmpty())
         return true;
-    folderOptionsDialog dialog(manifest, parent);
+    // In the user's language; the title, which keeps the remembered values, stays.
+    folderOptionsDialog dialog(manifestTranslations::translated(manifest), parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     *parameters = dialog.parameters();

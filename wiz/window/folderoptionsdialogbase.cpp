@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 folderOptionsDialogBase::folderOptionsDialogBase(const templateManifest &manifest, QWidget *parent)
@@ -35,6 +36,9 @@ folderOptionsDialogBase::folderOptionsDialogBase(const templateManifest &manifes
                 for (int i = 0; i < option.choices.size(); ++i)
                     box->addItem(option.choiceLabels.value(i), option.choices.at(i));
                 field = box;
+            } else if (option.kind == templateOption::List) {
+                // One value a line.
+                field = new QPlainTextEdit(this);
             } else {
                 field = new QLineEdit(this);
             }
