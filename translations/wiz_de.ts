@@ -652,6 +652,10 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
         <translation>die Bibliothek von „%1“ hat keine Vorlage geliefert</translation>
     </message>
     <message>
+        <source>the library of &quot;%1&quot; gave no template: %2</source>
+        <translation>die Bibliothek von „%1“ hat keine Vorlage geliefert: %2</translation>
+    </message>
+    <message>
         <source>unknown exception</source>
         <translation>unbekannte Ausnahme</translation>
     </message>
