@@ -3,6 +3,7 @@
 #include "hintline.h"
 #include "hintspeaker.h"
 #include "options.h"
+#include "productnames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,8 +19,8 @@ namespace {
 // The host's store; a title may hold "/", which would nest groups.
 QSettings optionStore()
 {
-    return QSettings(
-        QSettings::UserScope, QStringLiteral("Tessaly Technology"), QStringLiteral("ZELK Wizard"));
+    return QSettings(QSettings::UserScope, QLatin1String(productNames::settingsOrganization),
+        QLatin1String(productNames::settingsApplication));
 }
 
 QString groupOf(const QString &title)
