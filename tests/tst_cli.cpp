@@ -1,5 +1,4 @@
 #include "fixturedir.h"
-#include "templatecheck.h"
 #include "wiztest.h"
 
 #include <QDirIterator>
@@ -1502,10 +1501,10 @@ void tst_cli::debuggerStopsInATemplate()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The leak check stops the process with ptrace, which a debugged one cannot.
     environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-    const Run run = wiz({ "-nx", "-batch", "-ex", "set breakpoint pending on", "-ex",
-                            "break soleStore::go", "-ex", "run", "-ex", "continue", "--args",
-                            WIZ_BUILD_DIR "/wiz", "/path=" + m_dir->path(), "/project=m",
-                            "/key=Create New Singleton ConfigClass Wizard" },
+    const Run run = wiz(
+        { "-nx", "-batch", "-ex", "set breakpoint pending on", "-ex", "break soleStore::go", "-ex",
+            "run", "-ex", "continue", "--args", WIZ_BUILD_DIR "/wiz", "/path=" + m_dir->path(),
+            "/project=m", "/key=Create New Singleton ConfigClass Wizard" },
         QStringLiteral(WIZ_BUILD_DIR), gdb, environment);
     const QByteArray said = run.out + run.err;
     QVERIFY2(QRegularExpression("\\nBreakpoint 1, (0x[0-9a-f]+ in )?soleStore::go ?\\(")
@@ -1752,16 +1751,15 @@ void tst_cli::templateFolderOutOfMemory()
 void tst_cli::libraryGuidsNumbered()
 {
     // A library template asks the wizard for its GUID, so WIZ_FIXED_GUIDS numbers it as
-    // a folder's %{guid.N}: the checked-in tree with the first number in the masked place.
+    // a folder's %{guid.N}; template_panelWatch compares the rest of the tree.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("WIZ_FIXED_GUIDS", "1");
     const Run run = wiz({ "/path=" + m_dir->path(), "/project=Foo", "--no-record",
                             "/key=Create C++ Scripted UI/Panel - Automatic (with Infodriver)" },
         QStringLiteral(WIZ_BUILD_DIR), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
     QVERIFY2(run.status == 0, run.err.constData());
-    QCOMPARE(wiztest::firstDifference(m_dir->path() + "/Foo",
-                 wiztest::expectedTree("panelWatch", "00000000-0000-4000-8000-000000000001")),
-        QString());
+    QVERIFY(wiztest::readAll(m_dir->path() + "/Foo/Foo.vcxproj")
+                .contains("<ProjectGuid>{00000000-0000-4000-8000-000000000001}</ProjectGuid>"));
 }
 
 WIZ_TEST_MAIN(tst_cli)

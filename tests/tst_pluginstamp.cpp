@@ -1,4 +1,5 @@
 #include "fixturedir.h"
+#include "librarytemplate.h"
 #include "plugincatalog.h"
 #include "pluginlibrary.h"
 #include "wiztest.h"
@@ -6,6 +7,7 @@
 
 #include <QLibraryInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QVersionNumber>
 
 class tst_pluginstamp : public QObject
@@ -79,22 +81,25 @@ void tst_pluginstamp::listing()
 }
 
 // The run takes the same way in as the listing: a library refused there cannot
-// be run by a title that names it either.
+// be run by a title that names it either, and the user is told why.
 void tst_pluginstamp::refusedLibraryGivesNoObject()
 {
-    pluginLibrary library(wiztest::FixtureDir::fixturePath("otherqtmajor"));
-    QVERIFY(library.load());
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("is not loaded: it was built with Qt "));
-    QCOMPARE(library.create(), nullptr);
+    QTemporaryDir out;
+    libraryTemplate refused(wiztest::FixtureDir::fixturePath("otherqtmajor"));
+    wizRequest request;
+    request.key = QStringLiteral("Fixture Other Qt Major");
+    QVERIFY(refused.produce(out.path(), request)
+                .message.startsWith(QStringLiteral(
+                    "the library of \"Fixture Other Qt Major\" gave no template: it was built "
+                    "with Qt ")));
 }
 
 // The run loads in process: a stamp or release function that throws is caught there.
 void tst_pluginstamp::throwingFunctionsAreCaught()
 {
     pluginLibrary stamp(wiztest::FixtureDir::fixturePath("stampthrower"));
-    QTest::ignoreMessage(QtDebugMsg,
-        QRegularExpression("is not loaded: its stamp failed: the stamp failed on purpose$"));
     QCOMPARE(stamp.create(), nullptr);
+    QCOMPARE(stamp.refusal(), "its stamp failed: the stamp failed on purpose");
 
     pluginLibrary release(wiztest::FixtureDir::fixturePath("releasethrower"));
     zelk_wizard_plugin *plugin = release.create();

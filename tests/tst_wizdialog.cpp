@@ -2,6 +2,7 @@
 #include "fixturedir.h"
 #include "hintline.h"
 #include "modalanswer.h"
+#include "namerule.h"
 #include "reviewdialog.h"
 #include "testmain.h"
 #include "translations.h"
@@ -950,6 +951,8 @@ void tst_wizDialog::germanWindow()
     QCOMPARE(dialog.textLabel1->text(), QStringLiteral("Projekt&name"));
     QCOMPARE(dialog.buttonCancel->text(), QStringLiteral("&Abbrechen"));
     QCOMPARE(dialog.hintLabel->text(), QStringLiteral("Wählen Sie eine Vorlage."));
+    // Texts of the layers below, under the contexts their code asks for.
+    QVERIFY(nameRule::text(QJsonObject()).startsWith(QStringLiteral("ein C++-Bezeichner")));
 
     QStringList buttons;
     wiztest::answerNextModal<QFileDialog>(&dialog, [&](QFileDialog *chooser) {

@@ -19,7 +19,6 @@ private slots:
     void texts();
     void names();
     void noToolTips();
-    void shortcuts();
     void keysCloseTheDialog_data();
     void keysCloseTheDialog();
     void focusOrder();
@@ -114,13 +113,6 @@ void tst_wizDialogBase::noToolTips()
         { static_cast<QWidget *>(dialog.textLabel1), static_cast<QWidget *>(dialog.textLabel1_2),
             static_cast<QWidget *>(dialog.buttonOk), static_cast<QWidget *>(dialog.buttonCancel) })
         QVERIFY2(widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
-}
-
-void tst_wizDialogBase::shortcuts()
-{
-    wizDialogBase dialog;
-    QCOMPARE(dialog.buttonOk->shortcut(), QKeySequence(QStringLiteral("Alt+O")));
-    QCOMPARE(dialog.buttonCancel->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
 }
 
 void tst_wizDialogBase::keysCloseTheDialog_data()

@@ -258,17 +258,13 @@ void tst_zelk_script_wizard::fileSet()
     QStringList names = expected;
     names.sort();
     QCOMPARE(wiztest::tree(folder), names);
-    // The files that an unattended run writes as well are those of the
-    // checked-in project, title and all, where no panel name changes them; the
-    // others carry no tag.
-    const QString unattended = QStringLiteral(WIZ_SOURCE_DIR "/tests/expected/zelk_script_wizard/");
+    // The bytes are those of the unattended run (template_zelk_script_wizard);
+    // here no tag may be left in a file of the set but resource.h, which goes
+    // out as it is shipped.
     for (const QString &file : expected) {
-        const QByteArray bytes = wiztest::readAll(folder + file);
-        if (QFile::exists(unattended + file)
-            && (panel.isEmpty() || file == "resource.h" || file.startsWith("docs/"))) {
-            QCOMPARE(bytes, wiztest::readAll(unattended + file));
+        if (file == "resource.h")
             continue;
-        }
+        const QByteArray bytes = wiztest::readAll(folder + file);
         for (const char *tag : { "tamber_component", "%%TITLE%%", "%%PANEL%%",
                  "52CC3CAA-BB91-45DB-825D-362AFF3C318E" })
             QVERIFY2(!bytes.contains(tag), qPrintable(file + ": " + tag));

@@ -66,6 +66,17 @@
     </message>
 </context>
 <context>
+    <name>consoleUser</name>
+    <message>
+        <source>cannot write %1</source>
+        <translation>Schreiben nicht möglich: %1</translation>
+    </message>
+    <message>
+        <source>The new project is in %1.</source>
+        <translation>Das neue Projekt liegt in %1.</translation>
+    </message>
+</context>
+<context>
     <name>cppName</name>
     <message>
         <source>&quot;%1&quot; is not a C++ identifier, so the templates that name a class after the project will not compile with it.</source>
@@ -333,6 +344,25 @@ eine Datei mit weiteren harten Verknüpfungen geschrieben.
     </message>
 </context>
 <context>
+    <name>nameRule</name>
+    <message>
+        <source>&quot;%1&quot; does not match %2.</source>
+        <translation>„%1“ passt nicht zu %2.</translation>
+    </message>
+    <message>
+        <source>any folder name</source>
+        <translation>ein beliebiger Ordnername</translation>
+    </message>
+    <message>
+        <source>matches %1</source>
+        <translation>passt zu %1</translation>
+    </message>
+    <message>
+        <source>a C++ identifier (letters, digits and &quot;_&quot;, not beginning with a digit)</source>
+        <translation>ein C++-Bezeichner (Buchstaben, Ziffern und „_“, nicht mit einer Ziffer am Anfang)</translation>
+    </message>
+</context>
+<context>
     <name>pluginCache</name>
     <message>
         <source>it belongs to another user</source>
@@ -581,24 +611,8 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
 <context>
     <name>templateDescription</name>
     <message>
-        <source>&quot;%1&quot; does not match %2.</source>
-        <translation>„%1“ passt nicht zu %2.</translation>
-    </message>
-    <message>
         <source> (default: %1)</source>
         <translation> (Standard: %1)</translation>
-    </message>
-    <message>
-        <source>any folder name</source>
-        <translation>ein beliebiger Ordnername</translation>
-    </message>
-    <message>
-        <source>matches %1</source>
-        <translation>passt zu %1</translation>
-    </message>
-    <message>
-        <source>a C++ identifier (letters, digits and &quot;_&quot;, not beginning with a digit)</source>
-        <translation>ein C++-Bezeichner (Buchstaben, Ziffern und „_“, nicht mit einer Ziffer am Anfang)</translation>
     </message>
     <message>
         <source>Version: %1</source>
@@ -628,10 +642,6 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
 <context>
     <name>templateRunner</name>
     <message>
-        <source>The path already exists. OK to overwrite?</source>
-        <translation>Der Pfad existiert bereits. Überschreiben?</translation>
-    </message>
-    <message>
         <source>cannot create %1: %2</source>
         <translation>%1 kann nicht angelegt werden: %2</translation>
     </message>
@@ -652,6 +662,10 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
         <translation>die Bibliothek von „%1“ hat keine Vorlage geliefert</translation>
     </message>
     <message>
+        <source>the library of &quot;%1&quot; gave no template: %2</source>
+        <translation>die Bibliothek von „%1“ hat keine Vorlage geliefert: %2</translation>
+    </message>
+    <message>
         <source>unknown exception</source>
         <translation>unbekannte Ausnahme</translation>
     </message>
@@ -662,18 +676,6 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
     <message>
         <source>the template &quot;%1&quot; wrote no files</source>
         <translation>die Vorlage „%1“ hat keine Dateien geschrieben</translation>
-    </message>
-    <message>
-        <source>These files could not be written:
-
-%1</source>
-        <translation>Diese Dateien konnten nicht geschrieben werden:
-
-%1</translation>
-    </message>
-    <message>
-        <source>The new project is in %1.</source>
-        <translation>Das neue Projekt liegt in %1.</translation>
     </message>
     <message>
         <source>ZELK Application Wizard</source>
@@ -700,10 +702,6 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
         <translation>nichts wurde geschrieben: diese Dateien existieren und würden sich ändern (--existing=fail): %1</translation>
     </message>
     <message>
-        <source>cannot write %1</source>
-        <translation>Schreiben nicht möglich: %1</translation>
-    </message>
-    <message>
         <source>the template folder %1 cannot be used:
 %2</source>
         <translation>der Vorlagenordner %1 kann nicht verwendet werden:
@@ -721,6 +719,9 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
         <source>not enough memory</source>
         <translation>nicht genug Speicher</translation>
     </message>
+</context>
+<context>
+    <name>windowUser</name>
     <message>
         <source>The project is in %1.</source>
         <translation>Das Projekt liegt in %1.</translation>
@@ -732,6 +733,22 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
     <message>
         <source>Copied</source>
         <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>The path already exists. OK to overwrite?</source>
+        <translation>Der Pfad existiert bereits. Überschreiben?</translation>
+    </message>
+    <message>
+        <source>These files could not be written:
+
+%1</source>
+        <translation>Diese Dateien konnten nicht geschrieben werden:
+
+%1</translation>
+    </message>
+    <message>
+        <source>The new project is in %1.</source>
+        <translation>Das neue Projekt liegt in %1.</translation>
     </message>
 </context>
 <context>

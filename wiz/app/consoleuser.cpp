@@ -17,7 +17,7 @@ void consoleUser::tell(const QString &message, const QString &, Tone)
 void consoleUser::tellUnwritten(const QStringList &failures)
 {
     for (const QString &line : failures)
-        tell(QCoreApplication::translate("templateRunner", "cannot write %1").arg(line), QString(),
+        tell(QCoreApplication::translate("consoleUser", "cannot write %1").arg(line), QString(),
             Warning);
 }
 
@@ -30,7 +30,7 @@ void consoleUser::showProject(const QString &folder)
 {
     if (!m_display || QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
         return;
-    tell(QCoreApplication::translate("templateRunner", "The new project is in %1.")
+    tell(QCoreApplication::translate("consoleUser", "The new project is in %1.")
              .arg(QDir::toNativeSeparators(folder)),
         QString(), Information);
 }

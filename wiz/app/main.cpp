@@ -56,6 +56,37 @@ bool headlessPlatform()
     return platform == "offscreen" || platform == "minimal";
 }
 
+int listingChild(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(platformNoticeFilter);
+    QApplication app(argc, argv);
+    bool ok = false;
+    const int records = QCoreApplication::arguments().value(2).toInt(&ok);
+    return ok && records > STDERR_FILENO
+        ? pluginScanner::serve(records, QCoreApplication::arguments().mid(3), true)
+        : 127;
+}
+
+// The window, which runs the request when it is shown where one was given.
+int window(const wizRequest &request)
+{
+    // "wiz --template DIR" alone opens the window on that template; with a
+    // project or location it runs unattended like any other request.
+    const bool windowOnFolder = !request.templateFolder.isEmpty() && request.project.isEmpty()
+        && request.location.isEmpty() && request.key.isEmpty() && request.params.size() <= 1
+        && !request.dryRun;
+
+    QApplication::setWindowIcon(wizDialog::wizardIcon());
+    wizDialog dialog(nullptr, nullptr, true);
+    dialog.setTemplateFolder(request.templateFolder, request.trust);
+    if (request.given && !windowOnFolder)
+        dialog.runOnShow(request.location, request.project,
+            [&request] { return unattendedRun::run(request, true); });
+    dialog.exec();
+    return dialog.exitStatus();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -64,16 +95,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     // The child that asks libraries what they are (see pluginScanner); no user flag.
-    if (arguments.value(1) == QLatin1String(pluginScanner::scanArgument)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        previousHandler = qInstallMessageHandler(platformNoticeFilter);
-        QApplication app(argc, argv);
-        bool ok = false;
-        const int records = QCoreApplication::arguments().value(2).toInt(&ok);
-        return ok && records > STDERR_FILENO
-            ? pluginScanner::serve(records, QCoreApplication::arguments().mid(3), true)
-            : 127;
-    }
+    if (arguments.value(1) == QLatin1String(pluginScanner::scanArgument))
+        return listingChild(argc, argv);
     // The one reading of the command line; the window and the run get it from here.
     const wizRequest request = commandLine::scan(arguments);
     // What a library says while it is listed is for whoever asked to see more.
@@ -114,18 +137,5 @@ int main(int argc, char *argv[])
         return unattendedRun::run(request, false);
     }
 
-    // "wiz --template DIR" alone opens the window on that template; with a
-    // project or location it runs unattended like any other request.
-    const bool windowOnFolder = !request.templateFolder.isEmpty() && request.project.isEmpty()
-        && request.location.isEmpty() && request.key.isEmpty() && request.params.size() <= 1
-        && !request.dryRun;
-
-    QApplication::setWindowIcon(wizDialog::wizardIcon());
-    wizDialog dialog(nullptr, nullptr, true);
-    dialog.setTemplateFolder(request.templateFolder, request.trust);
-    if (request.given && !windowOnFolder)
-        dialog.runOnShow(request.location, request.project,
-            [&request] { return unattendedRun::run(request, true); });
-    dialog.exec();
-    return dialog.exitStatus();
+    return window(request);
 }

@@ -320,6 +320,70 @@ void ask(std::vector<folderFound> *folders, size_t first, pluginCache *cache)
 
 QList<pluginFolder> lastRead;
 
+pluginEntry libraryEntry(const candidate &library, pluginCatalog::Icons icons)
+{
+    const QJsonObject &record = library.record;
+    pluginEntry entry;
+    entry.title = record.value(QStringLiteral("title")).toString();
+    entry.path = library.path;
+    entry.about = record.value(QStringLiteral("about")).toObject();
+    if (icons == pluginCatalog::WithIcons) {
+        entry.icon.loadFromData(
+            QByteArray::fromBase64(record.value(QStringLiteral("icon")).toString().toLatin1()),
+            "PNG");
+    }
+    return entry;
+}
+
+// The templates listed, in the folders' order, and what each folder held
+// (lastRead); every library's verdict goes to the debug output.
+QList<pluginEntry> entriesOf(const std::vector<folderFound> &folders, pluginCatalog::Icons icons)
+{
+    QList<pluginEntry> entries;
+    lastRead.clear();
+    for (const folderFound &folder : folders) {
+        const folderPlan &plan = folder.plan;
+        pluginFolder report { plan.path, plan.why, {}, {} };
+        if (!plan.line.isEmpty())
+            qDebug().noquote() << plan.line;
+        for (const candidate &library : folder.found) {
+            qDebug().noquote() << terminal::printable(recordLine(library));
+            if (library.record.value(QStringLiteral("verdict")).toString()
+                != QLatin1String("listed")) {
+                report.found << library.fileName + QStringLiteral(": ")
+                        + reasonText(library.record);
+                report.leftOut << report.found.constLast();
+                continue;
+            }
+            const pluginEntry entry = library.folder ? library.entry : libraryEntry(library, icons);
+            report.found << (library.folder
+                    ? QStringLiteral("%1 (%2/)").arg(entry.title, library.fileName)
+                    : QStringLiteral("%1 (%2)").arg(entry.title, library.fileName));
+            entries << entry;
+        }
+        lastRead << report;
+    }
+    return entries;
+}
+
+// A later library of the same title wins the run; say which hides which.
+void markShadows(QList<pluginEntry> *entries)
+{
+    QHash<QString, int> winner;
+    for (int i = 0; i < entries->size(); ++i)
+        winner[(*entries)[i].title] = i;
+    for (int i = 0; i < entries->size(); ++i) {
+        const pluginEntry &hidden = (*entries)[i];
+        const int runs = winner.value(hidden.title);
+        if (runs == i)
+            continue;
+        (*entries)[runs].shadows << QFileInfo(hidden.source()).absoluteFilePath();
+        qDebug().noquote() << terminal::printable(
+            QStringLiteral("Template \"%1\" of %2 is hidden by the one of %3")
+                .arg(hidden.title, hidden.source(), (*entries)[runs].source()));
+    }
+}
+
 } // namespace
 
 QList<pluginEntry> pluginCatalog::scan(Icons icons)
@@ -371,56 +435,8 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
     cache.save();
     memo.save();
 
-    QList<pluginEntry> entries;
-    lastRead.clear();
-    for (size_t i = 0; i < folders.size(); ++i) {
-        const folderPlan &plan = folders[i].plan;
-        pluginFolder report { plan.path, plan.why, {}, {} };
-        if (!plan.line.isEmpty())
-            qDebug().noquote() << plan.line;
-        for (const candidate &library : folders[i].found) {
-            qDebug().noquote() << terminal::printable(recordLine(library));
-            const QJsonObject &record = library.record;
-            if (record.value(QStringLiteral("verdict")).toString() != QLatin1String("listed")) {
-                report.found << library.fileName + QStringLiteral(": ") + reasonText(record);
-                report.leftOut << report.found.constLast();
-                continue;
-            }
-            if (library.folder) {
-                report.found
-                    << QStringLiteral("%1 (%2/)").arg(library.entry.title, library.fileName);
-                entries << library.entry;
-                continue;
-            }
-            pluginEntry entry;
-            entry.title = record.value(QStringLiteral("title")).toString();
-            entry.path = library.path;
-            entry.about = record.value(QStringLiteral("about")).toObject();
-            if (icons == WithIcons) {
-                entry.icon.loadFromData(
-                    QByteArray::fromBase64(
-                        record.value(QStringLiteral("icon")).toString().toLatin1()),
-                    "PNG");
-            }
-            report.found << QStringLiteral("%1 (%2)").arg(entry.title, library.fileName);
-            entries << entry;
-        }
-        lastRead << report;
-    }
-
-    // A later library of the same title wins the run; say which hides which.
-    QHash<QString, int> winner;
-    for (int i = 0; i < entries.size(); ++i)
-        winner[entries[i].title] = i;
-    for (int i = 0; i < entries.size(); ++i) {
-        const int runs = winner.value(entries[i].title);
-        if (runs == i)
-            continue;
-        entries[runs].shadows << QFileInfo(entries[i].source()).absoluteFilePath();
-        qDebug().noquote() << terminal::printable(
-            QStringLiteral("Template \"%1\" of %2 is hidden by the one of %3")
-                .arg(entries[i].title, entries[i].source(), entries[runs].source()));
-    }
+    QList<pluginEntry> entries = entriesOf(folders, icons);
+    markShadows(&entries);
     return entries;
 }
 

@@ -282,7 +282,6 @@ zelk_wizard_plugin *pluginLibrary::create()
     const QString stamp = stampRefusal();
     if (!stamp.isEmpty()) {
         m_refusal = stamp;
-        qDebug().noquote() << QStringLiteral("Library %1 is not loaded: %2").arg(m_path, stamp);
         return nullptr;
     }
     auto factory = reinterpret_cast<zelk_wizard_plugin_factory>(resolve("load_zelk_wizard_plugin"));

@@ -171,6 +171,66 @@ int aboveStandard(int fd)
     return moved;
 }
 
+// The pipes of a child: its records, the errno of a failed exec (closed by a
+// successful one) and a descriptor on /dev/null for its standard ones. False,
+// with why and nothing left open, when one cannot be made.
+bool childPipes(int records[2], int failed[2], int *nowhere, QString *why)
+{
+    if (::pipe2(records, O_CLOEXEC) != 0) {
+        *why = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    if (::pipe2(failed, O_CLOEXEC) != 0) {
+        *why = QString::fromLocal8Bit(strerror(errno));
+        ::close(records[0]);
+        ::close(records[1]);
+        return false;
+    }
+    records[1] = aboveStandard(records[1]);
+    *nowhere = aboveStandard(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (*nowhere >= 0 && records[1] >= 0)
+        return true;
+    *why = QString::fromLocal8Bit(strerror(errno));
+    for (const int fd : { records[0], records[1], failed[0], failed[1], *nowhere }) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return false;
+}
+
+// The child's side after fork: it may only exec, or serve as a copy.
+[[noreturn]] void becomeChild(const int records[2], const int failed[2], int nowhere, bool copy,
+    const QStringList &paths, std::vector<char *> &argv, pid_t parent)
+{
+    const bool errorsShown = childErrorsShown;
+    ::setpgid(0, 0);
+#ifdef __linux__
+    // Nor may it outlive a wizard that was ended meanwhile.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(127);
+#else
+    (void)parent;
+#endif
+    ::close(records[0]);
+    ::close(failed[0]);
+    if (::dup2(nowhere, STDIN_FILENO) < 0 || ::dup2(nowhere, STDOUT_FILENO) < 0
+        || (!errorsShown && ::dup2(nowhere, STDERR_FILENO) < 0))
+        ::_exit(127);
+    ::close(nowhere);
+    if (copy) {
+        // Started: the parent waits on this pipe only for the exec.
+        ::close(failed[1]);
+        ::_exit(pluginScanner::serve(records[1], paths, false));
+    }
+    // The records' descriptor is the one the program is told of.
+    if (::fcntl(records[1], F_SETFD, 0) == 0)
+        ::execv(argv[0], argv.data());
+    const int error = errno;
+    (void)!::write(failed[1], &error, sizeof error);
+    ::_exit(127);
+}
+
 // Starts a child that lists paths on a descriptor of its own; false, with
 // why, when none could start. Its standard output goes nowhere, so nothing a
 // library prints can pass for a record, and nor does its standard input,
@@ -188,27 +248,10 @@ bool startChild(const QStringList &paths, scanChild *child, QString *why)
 {
     const bool copy = !qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     int records[2];
-    int failed[2]; // the errno of a failed exec; closed by a successful one
-    if (::pipe2(records, O_CLOEXEC) != 0) {
-        *why = QString::fromLocal8Bit(strerror(errno));
+    int failed[2];
+    int nowhere = -1;
+    if (!childPipes(records, failed, &nowhere, why))
         return false;
-    }
-    if (::pipe2(failed, O_CLOEXEC) != 0) {
-        *why = QString::fromLocal8Bit(strerror(errno));
-        ::close(records[0]);
-        ::close(records[1]);
-        return false;
-    }
-    records[1] = aboveStandard(records[1]);
-    const int nowhere = aboveStandard(::open("/dev/null", O_RDWR | O_CLOEXEC));
-    if (nowhere < 0 || records[1] < 0) {
-        *why = QString::fromLocal8Bit(strerror(errno));
-        for (const int fd : { records[0], records[1], failed[0], failed[1], nowhere }) {
-            if (fd >= 0)
-                ::close(fd);
-        }
-        return false;
-    }
     // Everything exec needs is made before fork: the child may only exec.
     QList<QByteArray> arguments { QFile::encodeName(scannerProgram()),
         QByteArray(pluginScanner::scanArgument), QByteArray::number(records[1]) };
@@ -218,40 +261,13 @@ bool startChild(const QStringList &paths, scanChild *child, QString *why)
     for (QByteArray &argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    const bool errorsShown = childErrorsShown;
     const pid_t parent = ::getpid();
 
     // Nothing buffered may be written twice, once by each process.
     std::fflush(nullptr);
     const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setpgid(0, 0);
-#ifdef __linux__
-        // Nor may it outlive a wizard that was ended meanwhile.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(127);
-#else
-        (void)parent;
-#endif
-        ::close(records[0]);
-        ::close(failed[0]);
-        if (::dup2(nowhere, STDIN_FILENO) < 0 || ::dup2(nowhere, STDOUT_FILENO) < 0
-            || (!errorsShown && ::dup2(nowhere, STDERR_FILENO) < 0))
-            ::_exit(127);
-        ::close(nowhere);
-        if (copy) {
-            // Started: the parent waits on this pipe only for the exec.
-            ::close(failed[1]);
-            ::_exit(pluginScanner::serve(records[1], paths, false));
-        }
-        // The records' descriptor is the one the program is told of.
-        if (::fcntl(records[1], F_SETFD, 0) == 0)
-            ::execv(argv[0], argv.data());
-        const int error = errno;
-        (void)!::write(failed[1], &error, sizeof error);
-        ::_exit(127);
-    }
+    if (pid == 0)
+        becomeChild(records, failed, nowhere, copy, paths, argv, parent);
     // Made here as well, so the group exists whichever process runs first.
     if (pid > 0)
         ::setpgid(pid, pid);
@@ -339,6 +355,58 @@ struct childOutcome
     bool notStarted = false;
 };
 
+// Takes the whole records the child has sent so far; true when no more are
+// wanted: all came, or among several one named another library.
+bool takeRecords(scanChild *child, const QList<pluginScanner::request> &asked, bool alone,
+    childOutcome *outcome, bool *dropped, QElapsedTimer *sinceLast)
+{
+    qsizetype end = -1;
+    while (outcome->records.size() < asked.size() && (end = child->pending.indexOf('\n')) >= 0) {
+        const QJsonObject record = QJsonDocument::fromJson(child->pending.left(end)).object();
+        child->pending.remove(0, end + 1);
+        if (names(record, asked.at(outcome->records.size()))) {
+            outcome->records << record;
+            sinceLast->restart();
+        } else if (alone) {
+            *dropped = true;
+        } else {
+            outcome->mismatch = true;
+            return true;
+        }
+    }
+    if (outcome->records.size() == asked.size())
+        return true;
+    if (end < 0 && child->pending.size() > longestRecord) {
+        child->pending.clear();
+        if (!alone) {
+            outcome->mismatch = true;
+            return true;
+        }
+        *dropped = true;
+    }
+    return false;
+}
+
+// Waits up to step ms for more of the child's records, then looks whether
+// it ended (and reaps it then, keeping its status).
+void awaitChild(scanChild *child, int step, bool *atEnd, bool *ended, int *status)
+{
+    if (!*atEnd) {
+        pollfd ready { child->records, POLLIN, 0 };
+        if (::poll(&ready, 1, step) > 0)
+            *atEnd = !readSome(child);
+    } else {
+        ::usleep(useconds_t(step) * 1000);
+    }
+    if (hasEnded(child->pid)) {
+        // What it wrote before it ended is in the pipe by now.
+        *status = endChild(child);
+        *ended = true;
+        if (!*atEnd)
+            *atEnd = !readSome(child);
+    }
+}
+
 // Lists the libraries in one child. Among several, a record that names
 // another library than the next one ends the child there: from then on its
 // records cannot be told apart. For a library alone, such records are
@@ -364,31 +432,7 @@ childOutcome listIn(const QList<pluginScanner::request> &asked, bool alone, int 
     bool ended = false;
     bool dropped = false;
     int status = 0;
-    for (;;) {
-        qsizetype end = -1;
-        while (outcome.records.size() < asked.size() && (end = child.pending.indexOf('\n')) >= 0) {
-            const QJsonObject record = QJsonDocument::fromJson(child.pending.left(end)).object();
-            child.pending.remove(0, end + 1);
-            if (names(record, asked.at(outcome.records.size()))) {
-                outcome.records << record;
-                sinceLast.restart();
-            } else if (alone) {
-                dropped = true;
-            } else {
-                outcome.mismatch = true;
-                break;
-            }
-        }
-        if (outcome.records.size() == asked.size() || outcome.mismatch)
-            break;
-        if (end < 0 && child.pending.size() > longestRecord) {
-            child.pending.clear();
-            if (!alone) {
-                outcome.mismatch = true;
-                break;
-            }
-            dropped = true;
-        }
+    while (!takeRecords(&child, asked, alone, &outcome, &dropped, &sinceLast)) {
         if (ended) {
             // A library whose every record named another leaves no answer;
             // its own crash or exit, where there was one, says more.
@@ -407,21 +451,7 @@ childOutcome listIn(const QList<pluginScanner::request> &asked, bool alone, int 
         }
         // In short steps: a process the library started may hold the pipe
         // open long after the child ended.
-        const int step = int(qMin<qint64>(left, 20));
-        if (!atEnd) {
-            pollfd ready { child.records, POLLIN, 0 };
-            if (::poll(&ready, 1, step) > 0)
-                atEnd = !readSome(&child);
-        } else {
-            ::usleep(useconds_t(step) * 1000);
-        }
-        if (hasEnded(child.pid)) {
-            // What it wrote before it ended is in the pipe by now.
-            status = endChild(&child);
-            ended = true;
-            if (!atEnd)
-                atEnd = !readSome(&child);
-        }
+        awaitChild(&child, int(qMin<qint64>(left, 20)), &atEnd, &ended, &status);
     }
     endChild(&child);
     ::close(child.records);

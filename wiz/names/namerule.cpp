@@ -9,7 +9,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("templateDescription", text);
+    return QCoreApplication::translate("nameRule", text);
 }
 
 } // namespace

@@ -182,6 +182,54 @@ QList<QPair<QString, QByteArray>> projectRecord::toFiles() const
     return out;
 }
 
+namespace {
+
+// What the record says of the run that made it; why it cannot be a record's, or nothing.
+QString readHeader(const QJsonObject &root, projectRecord *out)
+{
+    const QJsonObject templ = root.value(QStringLiteral("template")).toObject();
+    out->title = templ.value(QStringLiteral("title")).toString();
+    out->kind = templ.value(QStringLiteral("kind")).toString();
+    out->version = templ.value(QStringLiteral("version")).toString();
+    out->project = root.value(QStringLiteral("project")).toString();
+    out->date = root.value(QStringLiteral("date")).toString();
+    out->options = root.value(QStringLiteral("options")).toObject();
+    for (const QJsonValue &value : root.value(QStringLiteral("parameters")).toArray())
+        out->parameters << value.toString();
+    for (const QJsonValue &value : root.value(QStringLiteral("guids")).toArray())
+        out->guids << value.toString();
+    if (out->title.isEmpty())
+        return tr("the record names no template");
+    if (out->kind != QLatin1String("library") && out->kind != QLatin1String("folder"))
+        return tr("the record's template kind \"%1\" is neither library nor folder").arg(out->kind);
+    if (out->project.isEmpty() || !projectRecord::isSafePath(out->project)
+        || out->project.contains(QLatin1Char('/')))
+        return tr("the record's project name \"%1\" is not one folder name").arg(out->project);
+    return QString();
+}
+
+// One entry of the record's file list; why it cannot be one, or nothing.
+QString readFile(const QJsonObject &entry, recordedFile *file)
+{
+    file->path = entry.value(QStringLiteral("path")).toString();
+    const QString sha = entry.value(QStringLiteral("sha256")).toString();
+    file->binary = entry.value(QStringLiteral("binary")).toBool();
+    file->source = entry.value(QStringLiteral("source")).toString();
+    file->conflicted = entry.value(QStringLiteral("conflicted")).toBool();
+    if (!projectRecord::isSafePath(file->path))
+        return tr("the record names the file \"%1\", which is not below the project folder")
+            .arg(file->path);
+    if (!file->source.isEmpty() && !projectRecord::isSafePath(file->source))
+        return tr("the record names the source \"%1\", which is not below the template's files")
+            .arg(file->source);
+    if (!isHash(sha))
+        return tr("the record's hash of %1 is no SHA-256").arg(file->path);
+    file->sha256 = sha.toLatin1();
+    return QString();
+}
+
+} // namespace
+
 bool projectRecord::parse(const QByteArray &json,
     const std::function<bool(const QByteArray &, QByteArray *)> &blob, projectRecord *record,
     QString *error)
@@ -201,61 +249,18 @@ bool projectRecord::parse(const QByteArray &json,
         return false;
     }
     projectRecord out;
-    const QJsonObject templ = root.value(QStringLiteral("template")).toObject();
-    out.title = templ.value(QStringLiteral("title")).toString();
-    out.kind = templ.value(QStringLiteral("kind")).toString();
-    out.version = templ.value(QStringLiteral("version")).toString();
-    out.project = root.value(QStringLiteral("project")).toString();
-    out.date = root.value(QStringLiteral("date")).toString();
-    out.options = root.value(QStringLiteral("options")).toObject();
-    for (const QJsonValue &value : root.value(QStringLiteral("parameters")).toArray())
-        out.parameters << value.toString();
-    for (const QJsonValue &value : root.value(QStringLiteral("guids")).toArray())
-        out.guids << value.toString();
-    if (out.title.isEmpty()) {
-        *error = tr("the record names no template");
+    *error = readHeader(root, &out);
+    if (!error->isEmpty())
         return false;
-    }
-    if (out.kind != QLatin1String("library") && out.kind != QLatin1String("folder")) {
-        *error
-            = tr("the record's template kind \"%1\" is neither library nor folder").arg(out.kind);
-        return false;
-    }
-    if (out.project.isEmpty() || !isSafePath(out.project)
-        || out.project.contains(QLatin1Char('/'))) {
-        *error = tr("the record's project name \"%1\" is not one folder name").arg(out.project);
-        return false;
-    }
     QSet<QString> seen;
     for (const QJsonValue &value : root.value(QStringLiteral("files")).toArray()) {
-        const QJsonObject entry = value.toObject();
         recordedFile file;
-        file.path = entry.value(QStringLiteral("path")).toString();
-        const QString sha = entry.value(QStringLiteral("sha256")).toString();
-        file.binary = entry.value(QStringLiteral("binary")).toBool();
-        file.source = entry.value(QStringLiteral("source")).toString();
-        file.conflicted = entry.value(QStringLiteral("conflicted")).toBool();
-        if (!isSafePath(file.path)) {
-            *error = tr("the record names the file \"%1\", which is not below the project folder")
-                         .arg(file.path);
-            return false;
-        }
-        if (!file.source.isEmpty() && !isSafePath(file.source)) {
-            *error
-                = tr("the record names the source \"%1\", which is not below the template's files")
-                      .arg(file.source);
-            return false;
-        }
-        if (seen.contains(file.path)) {
+        *error = readFile(value.toObject(), &file);
+        if (error->isEmpty() && seen.contains(file.path))
             *error = tr("the record names the file %1 twice").arg(file.path);
+        if (!error->isEmpty())
             return false;
-        }
         seen.insert(file.path);
-        if (!isHash(sha)) {
-            *error = tr("the record's hash of %1 is no SHA-256").arg(file.path);
-            return false;
-        }
-        file.sha256 = sha.toLatin1();
         if (!file.binary && !out.m_bases.contains(file.sha256)) {
             QByteArray bytes;
             if (!blob(file.sha256, &bytes)) {

@@ -20,6 +20,11 @@ templateStep::failure libraryTemplate::produce(const QString &location, const wi
             QCoreApplication::translate("templateRunner", "Oh Dear"), runUser::Information };
     }
     zelk_wizard_plugin *plugin = library.create();
+    // A stamp the listing accepted may be another one by now: the user hears why.
+    if (!plugin && !library.refusal().isEmpty())
+        return failed(QCoreApplication::translate(
+            "templateRunner", "the library of \"%1\" gave no template: %2")
+                          .arg(request.key, library.refusal()));
     if (!plugin)
         return failed(
             QCoreApplication::translate("templateRunner", "the library of \"%1\" gave no template")

@@ -47,7 +47,6 @@ QStringList failures(const QList<fileOutcome> &outcomes, const QString &location
     return lines;
 }
 
-
 } // namespace
 
 templateRunner::templateRunner(runUser &user)
@@ -163,34 +162,13 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
         scratchWriter = std::make_unique<projectWriter>(location);
         scratchWriter->makeFolder(request.project);
     }
-
-    // Edits that this run replaces can be brought back (wiz --undo).
     std::unique_ptr<rerunUndo> edits;
-    if (m_record && !request.dryRun && !m_user.answers()
-        && request.existing == wizRequest::Replace) {
-        edits = std::make_unique<rerunUndo>(request.location, request.project, *m_record);
-        if (!edits->save(*m_writer))
-            return failRun(QCoreApplication::translate("templateRunner",
-                "nothing was written: your edits in %1 cannot be kept for wiz --undo")
-                               .arg(commandLine::projectFolder(request.location, request.project)));
-    }
+    if (!keepEdits(request, &edits))
+        return 1;
 
     fileSink sink(
         location, m_writer.get(), sinkMode(m_user, request.existing), scratchWriter.get());
-    const folderSnapshot::tree before = folderSnapshot::take(location, request.project);
-    templateStep::failure failure;
-    guidSource guids(m_recordedGuids);
-    {
-        const fileSink::activation active(&sink);
-        const guidSource::activation givingGuids(&guids);
-        failure = step.produce(location, request);
-    }
-    m_usedGuids = guids.handedOut();
-    QStringList created, changed;
-    folderSnapshot::compare(
-        before, folderSnapshot::take(location, request.project), &created, &changed);
-    sink.addUnseen(created, changed);
-
+    const templateStep::failure failure = produce(step, request, location, sink);
     if (!failure.message.isEmpty()) {
         m_user.tell(failure.message, failure.caption, failure.tone);
         m_writer->removeEmptyFolders();
@@ -211,28 +189,76 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
     if (m_user.answers() && !replacements.isEmpty())
         keep = m_user.reviewReplacements(replacements);
     sink.commit(keep);
-    if (edits) {
-        const QStringList replaced = edits->finish(*m_writer);
-        if (!replaced.isEmpty())
-            m_user.tell(QCoreApplication::translate("templateRunner",
-                            "your edits of %1 were replaced; wiz --undo %2 brings them back")
-                            .arg(replaced.join(QStringLiteral(", ")),
-                                commandLine::projectFolder(request.location, request.project)),
-                QString(), runUser::Warning);
-    }
-    QStringList failed = failures(sink.outcomes(), request.location);
-    if (!request.dryRun && !request.noRecord && failed.size() < sink.outcomes().size()) {
-        QString note;
-        failed += runRecorder::write(*m_writer, request.location, request.project,
-            runRecorder::make(request.key, step.recorded(), m_libraryVersion, request, m_usedGuids,
-                runRecorder::today(), sink.produced()),
-            &note);
-        if (!note.isEmpty())
-            m_user.tell(note, QString(), runUser::Information);
-    }
+    if (edits)
+        tellReplacedEdits(*edits, request);
+    const QStringList failed
+        = failures(sink.outcomes(), request.location) + record(step, request, sink);
     m_writer->removeEmptyFolders();
+    return report(step, request, sink, failed);
+}
 
-    const QList<fileOutcome> outcomes = sink.outcomes();
+bool templateRunner::keepEdits(const wizRequest &request, std::unique_ptr<rerunUndo> *edits)
+{
+    if (!m_record || request.dryRun || m_user.answers() || request.existing != wizRequest::Replace)
+        return true;
+    *edits = std::make_unique<rerunUndo>(request.location, request.project, *m_record);
+    if ((*edits)->save(*m_writer))
+        return true;
+    failRun(QCoreApplication::translate(
+        "templateRunner", "nothing was written: your edits in %1 cannot be kept for wiz --undo")
+                .arg(commandLine::projectFolder(request.location, request.project)));
+    return false;
+}
+
+templateStep::failure templateRunner::produce(
+    templateStep &step, const wizRequest &request, const QString &location, fileSink &sink)
+{
+    const folderSnapshot::tree before = folderSnapshot::take(location, request.project);
+    templateStep::failure failure;
+    guidSource guids(m_recordedGuids);
+    {
+        const fileSink::activation active(&sink);
+        const guidSource::activation givingGuids(&guids);
+        failure = step.produce(location, request);
+    }
+    m_usedGuids = guids.handedOut();
+    QStringList created, changed;
+    folderSnapshot::compare(
+        before, folderSnapshot::take(location, request.project), &created, &changed);
+    sink.addUnseen(created, changed);
+    return failure;
+}
+
+void templateRunner::tellReplacedEdits(rerunUndo &edits, const wizRequest &request)
+{
+    const QStringList replaced = edits.finish(*m_writer);
+    if (!replaced.isEmpty())
+        m_user.tell(QCoreApplication::translate("templateRunner",
+                        "your edits of %1 were replaced; wiz --undo %2 brings them back")
+                        .arg(replaced.join(QStringLiteral(", ")),
+                            commandLine::projectFolder(request.location, request.project)),
+            QString(), runUser::Warning);
+}
+
+QStringList templateRunner::record(
+    const templateStep &step, const wizRequest &request, const fileSink &sink)
+{
+    const int refused = failures(sink.outcomes(), request.location).size();
+    if (request.dryRun || request.noRecord || refused >= sink.outcomes().size())
+        return QStringList();
+    QString note;
+    const QStringList failed = runRecorder::write(*m_writer, request.location, request.project,
+        runRecorder::make(request.key, step.recorded(), m_libraryVersion, request, m_usedGuids,
+            runRecorder::today(), sink.produced()),
+        &note);
+    if (!note.isEmpty())
+        m_user.tell(note, QString(), runUser::Information);
+    return failed;
+}
+
+int templateRunner::report(const templateStep &step, const wizRequest &request,
+    const fileSink &sink, const QStringList &failed)
+{
     int status = 0;
     if (!failed.isEmpty()) {
         status = 3;
@@ -241,15 +267,14 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
             m_user.tellUnwritten(failed);
     }
     if ((request.dryRun || request.verbose)
-        && !runReport::print(runReport::lines(outcomes, sink.notes())))
+        && !runReport::print(runReport::lines(sink.outcomes(), sink.notes())))
         status = 1;
 
+    const QString folder = commandLine::projectFolder(request.location, request.project);
     const QString message = step.message();
     if (status == 0 && !request.dryRun && !message.isEmpty())
-        m_user.tellDone(
-            message, commandLine::projectFolder(request.location, request.project));
+        m_user.tellDone(message, folder);
     // After a box of failures the user has something to put right first.
-    const QString folder = commandLine::projectFolder(request.location, request.project);
     if (status == 0 && !request.dryRun && QFileInfo(folder).isDir())
         m_user.showProject(folder);
     return status;

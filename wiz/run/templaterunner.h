@@ -2,6 +2,7 @@
 #define TEMPLATERUNNER_H
 
 #include "commandline.h"
+#include "templatestep.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -9,10 +10,11 @@
 
 #include <memory>
 
+class fileSink;
 class projectRecord;
 class projectWriter;
+class rerunUndo;
 class runUser;
-class templateStep;
 
 // Running one template: the window's run, the unattended run with the window
 // shown and the headless run all go through here, in one order of pieces:
@@ -53,6 +55,20 @@ public:
 
 private:
     int failRun(const QString &message);
+    // The phases of run(), in its order. Edits that this run replaces are
+    // kept for wiz --undo first; false when they cannot be, after telling so.
+    bool keepEdits(const wizRequest &request, std::unique_ptr<rerunUndo> *edits);
+    // The step makes its files through sink; what it wrote past the sink is
+    // found in the folder afterwards.
+    templateStep::failure produce(
+        templateStep &step, const wizRequest &request, const QString &location, fileSink &sink);
+    void tellReplacedEdits(rerunUndo &edits, const wizRequest &request);
+    // Writes the project's record unless nothing was written; the files of
+    // the record that could not be written.
+    QStringList record(const templateStep &step, const wizRequest &request, const fileSink &sink);
+    // Tells what became of the files and shows the project; the exit status.
+    int report(const templateStep &step, const wizRequest &request, const fileSink &sink,
+        const QStringList &failed);
 
     runUser &m_user;
     std::unique_ptr<projectWriter> m_writer;

@@ -4,6 +4,7 @@
 #include "hintspeaker.h"
 #include "manifesttranslations.h"
 #include "options.h"
+#include "productnames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,8 +21,8 @@ namespace {
 // The host's store; a title may hold "/", which would nest groups.
 QSettings optionStore()
 {
-    return QSettings(
-        QSettings::UserScope, QStringLiteral("Tessaly Technology"), QStringLiteral("ZELK Wizard"));
+    return QSettings(QSettings::UserScope, QLatin1String(productNames::settingsOrganization),
+        QLatin1String(productNames::settingsApplication));
 }
 
 QString groupOf(const QString &title)

@@ -20,9 +20,9 @@ inline constexpr char windowTitle[]
 inline constexpr char messageCaption[]
     = QT_TRANSLATE_NOOP("templateRunner", "ZELK Application Wizard");
 
-// The wizard's own settings store, "/lastpath" in it: organisation and
-// application as QSettings takes them. Never translated; a changed name
-// would lose every user's stored location.
+// The wizard's own settings store, "/lastpath" and the folder templates'
+// options in it: organisation and application as QSettings takes them. Never
+// translated; a changed name would lose every user's stored location.
 inline constexpr char settingsOrganization[] = "Tessaly Technology";
 inline constexpr char settingsApplication[] = "ZELK Wizard";
 

@@ -44,18 +44,17 @@ void closingBox(QWidget *parent, const QString &message, const QString &folder)
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (!folder.isEmpty())
         box.setInformativeText(
-            QCoreApplication::translate("templateRunner", "The project is in %1.").arg(folder));
+            QCoreApplication::translate("windowUser", "The project is in %1.").arg(folder));
     const QString command = commandIn(message);
     if (!command.isEmpty()) {
-        QPushButton *copy
-            = box.addButton(QCoreApplication::translate("templateRunner", "&Copy command"),
-                QMessageBox::ActionRole);
+        QPushButton *copy = box.addButton(
+            QCoreApplication::translate("windowUser", "&Copy command"), QMessageBox::ActionRole);
         copy->setObjectName(QStringLiteral("copyCommand"));
         // Copying leaves the box open; only OK closes it.
         QObject::disconnect(copy, &QAbstractButton::clicked, nullptr, nullptr);
         QObject::connect(copy, &QPushButton::clicked, copy, [copy, command] {
             QGuiApplication::clipboard()->setText(command);
-            copy->setText(QCoreApplication::translate("templateRunner", "Copied"));
+            copy->setText(QCoreApplication::translate("windowUser", "Copied"));
         });
     }
     box.setDefaultButton(QMessageBox::Ok);
@@ -67,7 +66,7 @@ void closingBox(QWidget *parent, const QString &message, const QString &folder)
 bool windowUser::confirmOverwrite(const QString &folder)
 {
     QMessageBox question(QMessageBox::Question, ownCaption(),
-        QCoreApplication::translate("templateRunner", "The path already exists. OK to overwrite?"),
+        QCoreApplication::translate("windowUser", "The path already exists. OK to overwrite?"),
         QMessageBox::Yes | QMessageBox::No);
     question.setInformativeText(QDir::toNativeSeparators(folder));
     question.setDefaultButton(QMessageBox::No);
@@ -90,7 +89,7 @@ void windowUser::tell(const QString &message, const QString &caption, Tone tone)
 void windowUser::tellUnwritten(const QStringList &failures)
 {
     QMessageBox::warning(m_parent, ownCaption(),
-        QCoreApplication::translate("templateRunner", "These files could not be written:\n\n%1")
+        QCoreApplication::translate("windowUser", "These files could not be written:\n\n%1")
             .arg(failures.join(QLatin1Char('\n'))));
 }
 
@@ -105,7 +104,7 @@ void windowUser::showProject(const QString &folder)
         return;
     // The window has gone by now, and no file browser shows where the project went.
     closingBox(m_parent,
-        QCoreApplication::translate("templateRunner", "The new project is in %1.")
+        QCoreApplication::translate("windowUser", "The new project is in %1.")
             .arg(QDir::toNativeSeparators(folder)),
         QString());
 }

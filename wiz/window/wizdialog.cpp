@@ -310,9 +310,8 @@ void wizDialog::accept()
         templateManifest manifest;
         QStringList errors;
         QStringList options;
-        const bool read
-            = templateJson::read(folder, QStringLiteral(WIZ_VERSION), &manifest, &errors,
-                chosenEntry.trustBelow ? folderTree::FolderOnly : folderTree::EveryPart);
+        const bool read = templateJson::read(folder, QStringLiteral(WIZ_VERSION), &manifest,
+            &errors, chosenEntry.trustBelow ? folderTree::FolderOnly : folderTree::EveryPart);
         if (!read)
             QMessageBox::warning(this, windowTitle(),
                 tr("The template folder %1 cannot be used:\n%2")
@@ -369,22 +368,7 @@ void wizDialog::loadPlugins()
     }
     // A later library with the same title wins; the earlier row stays.
     m_entries = pluginCatalog::byTitle(entries);
-    // Every row keeps room for a picture, so that the titles stand in line,
-    // and the same room, so that the rows are of one height.
-    QSize iconSize(16, 16);
-    for (const pluginEntry &entry : entries)
-        iconSize = iconSize.expandedTo(entry.icon.deviceIndependentSize().toSize());
-    listBox1->setIconSize(iconSize);
-    const QIcon folderIcon = paddedIcon(style()->standardIcon(QStyle::SP_DirIcon), iconSize);
-    const QIcon libraryIcon = paddedIcon(style()->standardIcon(QStyle::SP_FileIcon), iconSize);
-    for (const pluginEntry &entry : entries) {
-        const QIcon icon = !entry.icon.isNull() ? QIcon(entry.icon)
-            : entry.folder.isEmpty()            ? libraryIcon
-                                                : folderIcon;
-        auto *row = new QListWidgetItem(icon, entry.title);
-        row->setToolTip(rowToolTip(entry, m_entries.value(entry.title).source()));
-        listBox1->addItem(row);
-    }
+    addRows(entries);
     // No row is chosen until the user chooses one. Saying so explicitly also
     // stops the list from making its first row current when it takes focus,
     // which would offer OK for a template nobody picked. The one folder of
@@ -415,6 +399,26 @@ void wizDialog::loadPlugins()
             tr("The template folder %1 cannot be used:\n%2")
                 .arg(nativeFolder(m_templateFolder), mistakes));
     m_folderErrorTold = m_folderErrorTold || !m_folderError.isEmpty();
+}
+
+void wizDialog::addRows(const QList<pluginEntry> &entries)
+{
+    // Every row keeps room for a picture, so that the titles stand in line,
+    // and the same room, so that the rows are of one height.
+    QSize iconSize(16, 16);
+    for (const pluginEntry &entry : entries)
+        iconSize = iconSize.expandedTo(entry.icon.deviceIndependentSize().toSize());
+    listBox1->setIconSize(iconSize);
+    const QIcon folderIcon = paddedIcon(style()->standardIcon(QStyle::SP_DirIcon), iconSize);
+    const QIcon libraryIcon = paddedIcon(style()->standardIcon(QStyle::SP_FileIcon), iconSize);
+    for (const pluginEntry &entry : entries) {
+        const QIcon icon = !entry.icon.isNull() ? QIcon(entry.icon)
+            : entry.folder.isEmpty()            ? libraryIcon
+                                                : folderIcon;
+        auto *row = new QListWidgetItem(icon, entry.title);
+        row->setToolTip(rowToolTip(entry, m_entries.value(entry.title).source()));
+        listBox1->addItem(row);
+    }
 }
 
 void wizDialog::readAgain()

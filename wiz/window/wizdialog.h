@@ -74,6 +74,8 @@ private:
     QString whatOkMeets(QWidget **field) const;
     QString nameWarning() const;
     void templateDoubleClicked(QListWidgetItem *item);
+    // One row for each template listed, each with its picture in rows of one height.
+    void addRows(const QList<pluginEntry> &entries);
     void showLeftOut();
     void tellLeftOut();
     void fitToScreen();

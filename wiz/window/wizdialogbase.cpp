@@ -41,6 +41,25 @@ wizDialogBase::wizDialogBase(QWidget *parent, const char *name, bool modal, Qt::
     listBox1->setObjectName(QStringLiteral("listBox1"));
     wizDialogBaseLayout->addWidget(listBox1);
 
+    addLeftOutRow();
+    addFieldRows();
+
+    hintLabel = new hintLine(this);
+    hintLabel->setObjectName(QStringLiteral("hintLabel"));
+    wizDialogBaseLayout->addWidget(hintLabel);
+
+    addButtonRow();
+
+    languageChange();
+    resize(QSize(480, 449).expandedTo(minimumSizeHint()));
+
+    connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Hidden until the listing leaves templates out.
+void wizDialogBase::addLeftOutRow()
+{
     leftOutLayout = formLayouts::row("leftOutLayout");
     leftOutLabel = new QLabel(this);
     leftOutLabel->setObjectName(QStringLiteral("leftOutLabel"));
@@ -58,7 +77,11 @@ wizDialogBase::wizDialogBase(QWidget *parent, const char *name, bool modal, Qt::
     for (QWidget *part : { static_cast<QWidget *>(leftOutLabel),
              static_cast<QWidget *>(leftOutReasons), static_cast<QWidget *>(buttonReadAgain) })
         part->hide();
+}
 
+// The project's name, and its location with the browse button.
+void wizDialogBase::addFieldRows()
+{
     textLabel1 = new QLabel(this);
     textLabel1->setObjectName(QStringLiteral("textLabel1"));
     wizDialogBaseLayout->addWidget(textLabel1);
@@ -92,11 +115,10 @@ wizDialogBase::wizDialogBase(QWidget *parent, const char *name, bool modal, Qt::
     browse->setMaximumSize(QSize(20, 32767));
     layout2->addWidget(browse);
     wizDialogBaseLayout->addLayout(layout2);
+}
 
-    hintLabel = new hintLine(this);
-    hintLabel->setObjectName(QStringLiteral("hintLabel"));
-    wizDialogBaseLayout->addWidget(hintLabel);
-
+void wizDialogBase::addButtonRow()
+{
     layout4 = formLayouts::row("layout4");
     layout4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     buttonOk = new QPushButton(this);
@@ -109,12 +131,6 @@ wizDialogBase::wizDialogBase(QWidget *parent, const char *name, bool modal, Qt::
     buttonCancel->setAutoDefault(true);
     layout4->addWidget(buttonCancel);
     wizDialogBaseLayout->addLayout(layout4);
-
-    languageChange();
-    resize(QSize(480, 449).expandedTo(minimumSizeHint()));
-
-    connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void wizDialogBase::languageChange()

@@ -49,6 +49,12 @@ protected:
 
 protected slots:
     virtual void languageChange();
+
+private:
+    // The rows of the form below the list, top to bottom.
+    void addLeftOutRow();
+    void addFieldRows();
+    void addButtonRow();
 };
 
 #endif
