@@ -7,6 +7,7 @@
 #include "wizdialog.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 #include <cstring>
@@ -78,6 +79,10 @@ int main(int argc, char *argv[])
     const wizRequest request = commandLine::scan(arguments);
     // What a library says while it is listed is for whoever asked to see more.
     pluginScanner::showChildErrors(request.verbose);
+    // The same who asked to see more, or where templates come from, see the
+    // listing's lines; QT_LOGGING_RULES, read after these, still decides.
+    if (request.verbose || request.answer == wizRequest::Paths)
+        QLoggingCategory::setFilterRules(QStringLiteral("wiz.listing.debug=true"));
     // A misspelt flag is answered before anything runs: it must not reach a
     // template as one of its parameters and let the run go ahead without it.
     const bool answerOnly = request.badFlag || request.answer != wizRequest::Run;

@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+Q_LOGGING_CATEGORY(wizListing, "wiz.listing", QtInfoMsg)
+
 namespace {
 
 const QByteArray librarySuffix = QByteArrayLiteral(".so");
@@ -377,9 +379,9 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
         const folderPlan &plan = folders[i].plan;
         pluginFolder report { plan.path, plan.why, {}, {} };
         if (!plan.line.isEmpty())
-            qDebug().noquote() << plan.line;
+            qCDebug(wizListing).noquote() << plan.line;
         for (const candidate &library : folders[i].found) {
-            qDebug().noquote() << terminal::printable(recordLine(library));
+            qCDebug(wizListing).noquote() << terminal::printable(recordLine(library));
             const QJsonObject &record = library.record;
             if (record.value(QStringLiteral("verdict")).toString() != QLatin1String("listed")) {
                 report.found << library.fileName + QStringLiteral(": ") + reasonText(record);
@@ -417,7 +419,7 @@ QList<pluginEntry> pluginCatalog::scan(Icons icons)
         if (runs == i)
             continue;
         entries[runs].shadows << QFileInfo(entries[i].source()).absoluteFilePath();
-        qDebug().noquote() << terminal::printable(
+        qCDebug(wizListing).noquote() << terminal::printable(
             QStringLiteral("Template \"%1\" of %2 is hidden by the one of %3")
                 .arg(entries[i].title, entries[i].source(), entries[runs].source()));
     }

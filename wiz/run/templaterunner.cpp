@@ -46,7 +46,6 @@ QStringList failures(const QList<fileOutcome> &outcomes, const QString &location
     return lines;
 }
 
-
 } // namespace
 
 templateRunner::templateRunner(runUser &user)
@@ -101,7 +100,7 @@ int templateRunner::runRequest(const wizRequest &request, templateStep &step,
     if (titles && !titles->contains(request.key)) {
         m_user.tell(
             QCoreApplication::translate("templateRunner", "Could not load library specified: ")
-                + request.key + QLatin1Char('\n')
+                + request.key + QLatin1Char(' ')
                 + commandLine::titleSuggestion(request.key, *titles),
             QCoreApplication::translate("templateRunner", "Oh Dear"), runUser::Information);
         return 1;
@@ -237,8 +236,7 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
 
     const QString message = step.message();
     if (status == 0 && !request.dryRun && !message.isEmpty())
-        m_user.tellDone(
-            message, commandLine::projectFolder(request.location, request.project));
+        m_user.tellDone(message, commandLine::projectFolder(request.location, request.project));
     // After a box of failures the user has something to put right first.
     const QString folder = commandLine::projectFolder(request.location, request.project);
     if (status == 0 && !request.dryRun && QFileInfo(folder).isDir())
