@@ -347,8 +347,9 @@ void tst_cli::failures_data()
                                   << nothing << false;
     QTest::newRow("factory throws")
         << QStringList { "/project=meter", "/key=Fixture Factory Thrower" }
-        << QByteArray("Could not load library specified: Fixture Factory Thrower\n") << nothing
-        << false;
+        << QByteArray(
+               "Could not load library specified: Fixture Factory Thrower (see wiz --list)\n")
+        << nothing << false;
     // Left out by the listing, so no run can reach them.
     QTest::newRow("stamp throws") << QStringList { "/project=meter", "/key=Fixture Stamp Thrower" }
                                   << QByteArray("Could not load library specified: Fixture Stamp "
@@ -356,8 +357,9 @@ void tst_cli::failures_data()
                                   << nothing << false;
     QTest::newRow("release throws")
         << QStringList { "/project=meter", "/key=Fixture Release Thrower" }
-        << QByteArray("Could not load library specified: Fixture Release Thrower\n") << nothing
-        << false;
+        << QByteArray(
+               "Could not load library specified: Fixture Release Thrower (see wiz --list)\n")
+        << nothing << false;
     QTest::newRow("template throws") << QStringList { "/project=meter", "/key=Fixture Thrower" }
                                      << QByteArray("the fixture failed on purpose")
                                      << QStringList { "meter/thrower.log" } << false;
@@ -920,8 +922,9 @@ void tst_cli::templateThatDescribesItself()
     const Run unknown
         = wiz({ "--help-template", "Fixture Kid" }, m_dir->path(), program, withKitFixture());
     QCOMPARE(unknown.status, 1);
-    QVERIFY2(unknown.err.contains("wiz: no template is titled \"Fixture Kid\"; see wiz --list\n"),
-        unknown.err.constData());
+    QCOMPARE(unknown.err,
+        QByteArray("wiz: no template is titled \"Fixture Kid\" (did you mean \"Fixture Kit\"? see "
+                   "wiz --list)\n"));
 }
 
 void tst_cli::ownWritesAreReported_data()
@@ -1083,9 +1086,11 @@ void tst_cli::dryRunPredicts()
     }
     if (state == "read-only")
         QVERIFY(QFile::setPermissions(out + "/m", QFile::ReadOwner | QFile::ExeOwner));
+    // The listing's lines that -v shows are no part of the run's messages.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_LOGGING_RULES", "wiz.listing.debug=false");
     const auto scripted = [&](const QString &flag) {
-        return solestore(out, { "/title=T", flag }, QProcessEnvironment::systemEnvironment(),
-            "Create C++ Scripted UI / Panel");
+        return solestore(out, { "/title=T", flag }, environment, "Create C++ Scripted UI / Panel");
     };
     const QMap<QString, QByteArray> before = snapshot(m_dir->path());
     const QMap<QString, QByteArray> outside = snapshot(elsewhere);
@@ -1850,7 +1855,8 @@ void tst_cli::listingLinesOnRequest()
         return;
     }
     QVERIFY2(run.err.contains("Fixture Recorder - ./plugins/recorder.so\n"), run.err.constData());
-    QVERIFY2(run.err.contains("Library ./plugins/broken.so is left out: "), run.err.constData());
+    QVERIFY2(run.err.contains("Library ./plugins/broken.so does not have entry point "),
+        run.err.constData());
 }
 
 // Every line of the usage text fits a terminal of 80 columns, in each language.

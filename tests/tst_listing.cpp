@@ -469,7 +469,7 @@ void tst_listing::brokenLibraryTakesOnlyItself()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CACHE_HOME", dir.path() + "/cache");
     wiz.setProcessEnvironment(environment);
-    wiz.start(QStringLiteral(WIZ_BUILD_DIR "/wiz"), { "--list" });
+    wiz.start(QStringLiteral(WIZ_BUILD_DIR "/wiz"), { "--list", "-v" });
     QVERIFY(wiz.waitForFinished(30000));
     qunsetenv("WIZ_SCAN_TIME_LIMIT");
     qunsetenv("WIZ_T_MISBEHAVE");

@@ -24,6 +24,17 @@ bool hasDisplay()
 }
 
 QtMessageHandler previousHandler = nullptr;
+QtMessageHandler qtHandler = nullptr;
+
+// The listing's lines read as they always have, without the name of their
+// category before them.
+void listingLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && std::strcmp(context.category, "wiz.listing") == 0)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    else
+        qtHandler(type, context, message);
+}
 
 // Where no window can be seen, the platform's notices about what it cannot do
 // (size hints, a runtime folder) only bury the wizard's own lines. Anything
@@ -83,6 +94,7 @@ int main(int argc, char *argv[])
     // listing's lines; QT_LOGGING_RULES, read after these, still decides.
     if (request.verbose || request.answer == wizRequest::Paths)
         QLoggingCategory::setFilterRules(QStringLiteral("wiz.listing.debug=true"));
+    qtHandler = qInstallMessageHandler(listingLines);
     // A misspelt flag is answered before anything runs: it must not reach a
     // template as one of its parameters and let the run go ahead without it.
     const bool answerOnly = request.badFlag || request.answer != wizRequest::Run;
