@@ -48,8 +48,6 @@ QString folded(const QString &text)
     return text.simplified().toCaseFolded().replace(aroundSlash, QStringLiteral("/"));
 }
 
-// A swap of two neighbouring letters counts as one slip, as a dropped or
-// doubled one does: "--lsit" is as near "--list" as "--dryrun" is "--dry-run".
 // What a title typed by hand may differ in and still name it: case, and the
 // spaces around "/" ("Create C++ Scripted UI/Panel").
 QString titleForm(const QString &text)
@@ -58,6 +56,8 @@ QString titleForm(const QString &text)
     return text.toCaseFolded().replace(aroundSlash, QStringLiteral("/"));
 }
 
+// A swap of two neighbouring letters counts as one slip, as a dropped or
+// doubled one does: "--lsit" is as near "--list" as "--dryrun" is "--dry-run".
 int editDistance(const QString &a, const QString &b)
 {
     const size_t width = size_t(b.size()) + 1;
