@@ -75,6 +75,12 @@ private slots:
     void untrustedTemplateFolderLeftOut();
     void templateFolderOutOfMemory();
     void libraryGuidsNumbered();
+    void asPeopleType_data();
+    void asPeopleType();
+    void listingLinesOnRequest_data();
+    void listingLinesOnRequest();
+    void helpFitsTheTerminal_data();
+    void helpFitsTheTerminal();
 
 private:
     struct Run
@@ -94,6 +100,8 @@ private:
         const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
         const QString &key = QStringLiteral("Create New Singleton ConfigClass Wizard"),
         const QString &outputFile = QString());
+    // The system's environment with the listing's debug lines turned on.
+    static QProcessEnvironment listingShown();
     // Every file below dir with its bytes.
     static QMap<QString, QByteArray> snapshot(const QString &dir);
     // Environment of a run whose writes below prefix go through the injector.
@@ -109,6 +117,13 @@ tst_cli::Run tst_cli::solestore(const QString &location, const QStringList &more
     return wiz(QStringList { "/path=" + location, "/project=m", "/key=" + key } + more,
         QStringLiteral(WIZ_BUILD_DIR), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment,
         outputFile);
+}
+
+QProcessEnvironment tst_cli::listingShown()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_LOGGING_RULES", "wiz.listing.debug=true");
+    return environment;
 }
 
 QMap<QString, QByteArray> tst_cli::snapshot(const QString &dir)
@@ -302,12 +317,13 @@ void tst_cli::failures_data()
 
     const QStringList nothing;
     QTest::newRow("unknown key") << QStringList { "/project=meter", "/key=Nope" }
-                                 << QByteArray("Could not load library specified: Nope\n")
+                                 << QByteArray("Could not load library specified: Nope (see wiz "
+                                               "--list)\n")
                                  << nothing << false;
     QTest::newRow("unknown key, a close one named")
         << QStringList { "/project=meter", "/key=fixture  recordr" }
-        << QByteArray("Could not load library specified: fixture  recordr\n"
-                      "did you mean \"Fixture Recorder\"? see wiz --list\n")
+        << QByteArray("Could not load library specified: fixture  recordr (did you mean "
+                      "\"Fixture Recorder\"? see wiz --list)\n")
         << nothing << false;
     QTest::newRow("no key") << QStringList { "/project=meter" }
                             << QByteArray(
@@ -332,17 +348,19 @@ void tst_cli::failures_data()
                                   << nothing << false;
     QTest::newRow("factory throws")
         << QStringList { "/project=meter", "/key=Fixture Factory Thrower" }
-        << QByteArray("Could not load library specified: Fixture Factory Thrower\n") << nothing
-        << false;
+        << QByteArray(
+               "Could not load library specified: Fixture Factory Thrower (see wiz --list)\n")
+        << nothing << false;
     // Left out by the listing, so no run can reach them.
     QTest::newRow("stamp throws") << QStringList { "/project=meter", "/key=Fixture Stamp Thrower" }
                                   << QByteArray("Could not load library specified: Fixture Stamp "
-                                                "Thrower\n")
+                                                "Thrower (")
                                   << nothing << false;
     QTest::newRow("release throws")
         << QStringList { "/project=meter", "/key=Fixture Release Thrower" }
-        << QByteArray("Could not load library specified: Fixture Release Thrower\n") << nothing
-        << false;
+        << QByteArray(
+               "Could not load library specified: Fixture Release Thrower (see wiz --list)\n")
+        << nothing << false;
     QTest::newRow("template throws") << QStringList { "/project=meter", "/key=Fixture Thrower" }
                                      << QByteArray("the fixture failed on purpose")
                                      << QStringList { "meter/thrower.log" } << false;
@@ -609,7 +627,7 @@ void tst_cli::pluginFolderFallback()
     QVERIFY(QFile::copy(
         wiztest::FixtureDir::fixturePath("recorder"), root + "/" + pluginDir + "/recorder.so"));
 
-    const Run run = wiz({ "--list" }, root + "/elsewhere", root + "/" + programDir + "/wiz");
+    const Run run = wiz({ "--list", "-v" }, root + "/elsewhere", root + "/" + programDir + "/wiz");
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QByteArray("Fixture Recorder\n"));
     QVERIFY2(run.err.contains("Fixture Recorder - "
@@ -621,7 +639,8 @@ void tst_cli::pluginFolderFallback()
     const QString local = root + "/elsewhere/plugins";
     QVERIFY(QDir(local).mkpath("unrelated.txt"));
     for (int broken = 0; broken < 2; ++broken) {
-        const Run empty = wiz({ "--list" }, root + "/elsewhere", root + "/" + programDir + "/wiz");
+        const Run empty = wiz(
+            { "--list" }, root + "/elsewhere", root + "/" + programDir + "/wiz", listingShown());
         QCOMPARE(empty.out, QByteArray("Fixture Recorder\n"));
         QVERIFY2(empty.err.contains("No templates in ./plugins: it holds no usable template\n"),
             empty.err.constData());
@@ -632,7 +651,8 @@ void tst_cli::pluginFolderFallback()
 
     // One that another user may have planted in does not hide the wizard's own.
     QVERIFY(QFile::setPermissions(root + "/elsewhere/plugins", QFile::Permissions(0x7777)));
-    const Run planted = wiz({ "--list" }, root + "/elsewhere", root + "/" + programDir + "/wiz");
+    const Run planted
+        = wiz({ "--list" }, root + "/elsewhere", root + "/" + programDir + "/wiz", listingShown());
     QCOMPARE(planted.out, QByteArray("Fixture Recorder\n"));
     QVERIFY2(planted.err.startsWith(
                  "Templates in ./plugins are not loaded: it is writable by every user\n"),
@@ -684,7 +704,7 @@ void tst_cli::templateDirectories()
     environment.insert("XDG_DATA_HOME", root + "/data");
     const QString program = QStringLiteral(WIZ_BUILD_DIR "/wiz");
 
-    const Run list = wiz({ "--list" }, root, program, environment);
+    const Run list = wiz({ "--list", "--verbose" }, root, program, environment);
     QCOMPARE(list.status, 0);
     QCOMPARE(list.out, QByteArray("Fixture Twin\nFixture Recorder\nFixture Asker\nFixture Twin\n"));
     for (const QString &line : QStringList { "Fixture Twin - ./plugins/twin.so",
@@ -742,9 +762,9 @@ void tst_cli::listForScripts()
     QCOMPARE(headless.status, 0);
 }
 
-// Standard error of a run on a build server is for the wizard's own lines:
-// the listing's debug lines and the wizard's messages, nothing of the
-// platform's. QT_QPA_PLATFORM set but empty is no display either.
+// Standard error of a run on a build server is for the wizard's own lines,
+// its messages, nothing of the platform's nor the listing's. QT_QPA_PLATFORM
+// set but empty is no display either.
 void tst_cli::headlessRunPrintsOnlyItsOwnLines()
 {
     QVERIFY(m_dir->add("asker", "asker.so"));
@@ -756,8 +776,7 @@ void tst_cli::headlessRunPrintsOnlyItsOwnLines()
         m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
     QCOMPARE(run.status, 0);
     QCOMPARE(run.err,
-        QByteArray("Fixture Asker - ./plugins/asker.so\n"
-                   "wiz: no one can answer this dialog, closed it: Fixture question: Shall I go "
+        QByteArray("wiz: no one can answer this dialog, closed it: Fixture question: Shall I go "
                    "on?\n"));
 }
 
@@ -904,8 +923,9 @@ void tst_cli::templateThatDescribesItself()
     const Run unknown
         = wiz({ "--help-template", "Fixture Kid" }, m_dir->path(), program, withKitFixture());
     QCOMPARE(unknown.status, 1);
-    QVERIFY2(unknown.err.contains("wiz: no template is titled \"Fixture Kid\"; see wiz --list\n"),
-        unknown.err.constData());
+    QCOMPARE(unknown.err,
+        QByteArray("wiz: no template is titled \"Fixture Kid\" (did you mean \"Fixture Kit\"? see "
+                   "wiz --list)\n"));
 }
 
 void tst_cli::ownWritesAreReported_data()
@@ -1067,9 +1087,11 @@ void tst_cli::dryRunPredicts()
     }
     if (state == "read-only")
         QVERIFY(QFile::setPermissions(out + "/m", QFile::ReadOwner | QFile::ExeOwner));
+    // The listing's lines that -v shows are no part of the run's messages.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_LOGGING_RULES", "wiz.listing.debug=false");
     const auto scripted = [&](const QString &flag) {
-        return solestore(out, { "/title=T", flag }, QProcessEnvironment::systemEnvironment(),
-            "Create C++ Scripted UI / Panel");
+        return solestore(out, { "/title=T", flag }, environment, "Create C++ Scripted UI / Panel");
     };
     const QMap<QString, QByteArray> before = snapshot(m_dir->path());
     const QMap<QString, QByteArray> outside = snapshot(elsewhere);
@@ -1269,8 +1291,11 @@ void tst_cli::templateFolderRuns_data()
                                               "of \"style\": plain, fancy\n");
     QTest::newRow("unknown option")
         << "meter" << QStringList { "/colour=red" } << 1 << Tree() << QByteArray()
-        << QByteArray("wiz: /colour=red: unknown option \"colour\"; "
-                      "the options are style, docs, author\n");
+        << QByteArray("wiz: unknown option /colour=red (the options are /style, /docs, "
+                      "/author; see wiz --help-template)\n");
+    QTest::newRow("misspelt option")
+        << "meter" << QStringList { "/stlye=fancy" } << 1 << Tree() << QByteArray()
+        << QByteArray("wiz: unknown option /stlye=fancy (did you mean /style?)\n");
     QTest::newRow("value its pattern refuses")
         << "meter" << QStringList { "/author=T3ss" } << 1 << Tree() << QByteArray()
         << QByteArray("/author=T3ss: ");
@@ -1315,7 +1340,8 @@ void tst_cli::templateFolderListed()
     QVERIFY(manifest.resize(0) && manifest.write(broken) == broken.size());
     manifest.close();
 
-    const Run list = wiz({ "--list" }, m_dir->path());
+    const Run list
+        = wiz({ "--list" }, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), listingShown());
     QCOMPARE(list.status, 0);
     QCOMPARE(list.out, QByteArray("Fixture Recorder\nFixture Folder\n"));
     QVERIFY2(list.err.contains("Template folder ./plugins/broken is left out: template.json: "
@@ -1330,6 +1356,11 @@ void tst_cli::templateFolderListed()
     QCOMPARE(folder.value("library"), QJsonValue::Undefined);
     QCOMPARE(folder.value("version").toString(), QString("0.3"));
     QCOMPARE(folder.value("options").toArray().size(), 3);
+    // A script gets the labels as words; "&" marks a shortcut in the window only.
+    QStringList labels;
+    for (const QJsonValue &option : folder.value("options").toArray())
+        labels << option["label"].toString();
+    QCOMPARE(labels, QStringList({ "Style", "With documents", "Author" }));
 
     const Run paths = wiz({ "--paths" }, m_dir->path());
     QVERIFY2(
@@ -1410,7 +1441,7 @@ void tst_cli::templateTextsPrintable_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("list") << QStringList { "--list" } << shown + "\n"
+    QTest::newRow("list") << QStringList { "--list", "-v" } << shown + "\n"
                           << shown + " - ./plugins/m.so\n";
     QTest::newRow("paths") << QStringList { "--paths" } << "    " + shown + " (m.so)\n"
                            << QByteArray();
@@ -1707,7 +1738,8 @@ void tst_cli::untrustedTemplateFolderLeftOut()
             .replace("Fixture Folder", "Fixture Theirs"));
     QVERIFY(QProcess::execute("chown", { "nobody", plugins + "/theirs/files/docs/guide.md" }) == 0);
 
-    const Run list = wiz({ "--list" }, m_dir->path());
+    const Run list
+        = wiz({ "--list" }, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), listingShown());
     QCOMPARE(list.status, 0);
     QCOMPARE(list.out, QByteArray("Fixture Folder\n"));
     QVERIFY2(list.err.contains("Template folder ./plugins/theirs is left out: files/docs/guide.md "
@@ -1760,6 +1792,147 @@ void tst_cli::libraryGuidsNumbered()
     QVERIFY2(run.status == 0, run.err.constData());
     QVERIFY(wiztest::readAll(m_dir->path() + "/Foo/Foo.vcxproj")
                 .contains("<ProjectGuid>{00000000-0000-4000-8000-000000000001}</ProjectGuid>"));
+}
+
+// What a person types: a title in other case or without the spaces around
+// "/", an option misspelt or written as a flag, a word too many. Each runs
+// as meant, or is refused in one line that says what to write; a run that
+// succeeds says nothing on standard error.
+void tst_cli::asPeopleType_data()
+{
+    // "@" stands for the location; file: what the run wrote, or "" for nothing.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<QString>("file");
+    const QStringList sole { "/path=@", "/project=m" };
+    const QString panel = "/key=Create C++ Scripted UI / Panel";
+    QTest::newRow("exact title") << sole
+            + QStringList { "/key=Create New Singleton ConfigClass Wizard" }
+                                 << 0 << QByteArray() << "m/m.h";
+    QTest::newRow("title in other case")
+        << sole + QStringList { "/key=create new singleton configclass WIZARD" } << 0
+        << QByteArray() << "m/m.h";
+    QTest::newRow("no spaces around the slash")
+        << sole + QStringList { "/key=Create C++ Scripted UI/Panel", "/title=Meter" } << 0
+        << QByteArray() << "m/m.rc";
+    QTest::newRow("a misspelt title is refused in one line")
+        << sole + QStringList { "/key=Create New Singelton ConfigClass Wizard" } << 1
+        << QByteArray("wiz: Could not load library specified: Create New Singelton ConfigClass "
+                      "Wizard (did you mean \"Create New Singleton ConfigClass Wizard\"? see wiz "
+                      "--list)\n")
+        << "";
+    QTest::newRow("a misspelt option of a template that describes them")
+        << sole + QStringList { panel, "/titel=Meter" } << 1
+        << QByteArray("wiz: unknown option /titel=Meter (did you mean /title?)\n") << "";
+    QTest::newRow("a template that describes none takes any argument")
+        << sole + QStringList { "/key=Create New Singleton ConfigClass Wizard", "/colour=red" } << 0
+        << QByteArray() << "m/m.h";
+    QTest::newRow("an option written as a flag")
+        << sole + QStringList { panel, "--title=Meter" } << 1
+        << QByteArray("wiz: unknown option --title=Meter (the template's option is written "
+                      "/title=Meter)\n")
+        << "";
+    QTest::newRow("a flag with two letters swapped")
+        << sole + QStringList { panel, "/title=Meter", "--lsit" } << 1
+        << QByteArray("wiz: unknown option --lsit (did you mean --list?)\n") << "";
+    QTest::newRow("a word after --list") << QStringList { "--list", "extra" } << 1
+                                         << QByteArray("wiz: --list takes no other argument: "
+                                                       "extra\n")
+                                         << "";
+    QTest::newRow("--help-template by a title typed so")
+        << QStringList { "--help-template", "create c++ scripted ui/panel" } << 0 << QByteArray()
+        << "";
+    QTest::newRow("--help-template by a misspelt title")
+        << QStringList { "--help-template", "Create C++ Scripted UI/Panell" } << 1
+        << QByteArray("wiz: no template is titled \"Create C++ Scripted UI/Panell\" (did you mean "
+                      "\"Create C++ Scripted UI / Panel\"? see wiz --list)\n")
+        << "";
+}
+
+void tst_cli::asPeopleType()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    QFETCH(QString, file);
+    const QString location = m_dir->path();
+    const Run run = wiz(arguments.replaceInStrings("@", location), QStringLiteral(WIZ_BUILD_DIR));
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.err, err);
+    if (file.isEmpty())
+        QCOMPARE(wiztest::tree(location), QStringList());
+    else
+        QVERIFY2(QFileInfo::exists(location + "/" + file),
+            qPrintable(wiztest::tree(location).join(' ')));
+    if (arguments.first() == "--help-template" && status == 0)
+        QVERIFY2(run.out.startsWith("Create C++ Scripted UI / Panel\n"), run.out.constData());
+}
+
+// The listing's lines ("TITLE - PATH", what was left out and why) are for
+// whoever asks to see them.
+void tst_cli::listingLinesOnRequest_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("shown");
+    const QStringList run { "/path=.", "/project=p", "/key=Fixture Recorder" };
+    QTest::newRow("a run") << run << "" << false;
+    QTest::newRow("--list") << QStringList { "--list" } << "" << false;
+    QTest::newRow("-v") << run + QStringList { "-v" } << "" << true;
+    QTest::newRow("--list --verbose") << QStringList { "--list", "--verbose" } << "" << true;
+    QTest::newRow("--paths") << QStringList { "--paths" } << "" << true;
+    QTest::newRow("logging rules") << run << "wiz.listing.debug=true" << true;
+    QTest::newRow("logging rules over -v")
+        << run + QStringList { "-v" } << "wiz.listing.debug=false" << false;
+}
+
+void tst_cli::listingLinesOnRequest()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, rules);
+    QFETCH(bool, shown);
+    QVERIFY(m_dir->add("recorder", "recorder.so"));
+    wiztest::writeAll(m_dir->plugins() + "/broken.so", QByteArray(4096, 'x'));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!rules.isEmpty())
+        environment.insert("QT_LOGGING_RULES", rules);
+    const Run run
+        = wiz(arguments, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
+    QCOMPARE(run.status, 0);
+    if (!shown) {
+        QCOMPARE(run.err, QByteArray());
+        return;
+    }
+    QVERIFY2(run.err.contains("Fixture Recorder - ./plugins/recorder.so\n"), run.err.constData());
+    QVERIFY2(run.err.contains("Library ./plugins/broken.so does not have entry point "),
+        run.err.constData());
+}
+
+// Every line of the usage text fits a terminal of 80 columns, in each language.
+void tst_cli::helpFitsTheTerminal_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("German") << "de";
+}
+
+void tst_cli::helpFitsTheTerminal()
+{
+    QFETCH(QString, language);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", language == "de" ? "de_DE.UTF-8" : "C.UTF-8");
+    environment.insert("LANGUAGE", language);
+    environment.remove("LC_ALL");
+    environment.remove("LC_MESSAGES");
+    const Run run
+        = wiz({ "--help" }, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
+    QCOMPARE(run.status, 0);
+    const QString text = QString::fromUtf8(run.out);
+    // The German text is told from the English one by a word of its own.
+    QCOMPARE(text.contains(QStringLiteral("Aufruf")), language == "de");
+    for (const QString &line : text.split('\n'))
+        QVERIFY2(line.size() <= 80, qPrintable(QString::number(line.size()) + ": " + line));
 }
 
 WIZ_TEST_MAIN(tst_cli)

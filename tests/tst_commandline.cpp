@@ -25,6 +25,8 @@ private slots:
     void requests();
     void titleSuggestions_data();
     void titleSuggestions();
+    void unknownOptions_data();
+    void unknownOptions();
 };
 
 void tst_commandLine::initTestCase()
@@ -216,8 +218,10 @@ void tst_commandLine::flags_data()
                                 << "unknown option --VERBOSE (did you mean --verbose?)";
     QTest::newRow("a slash option spelt with dashes")
         << QStringList { "--path=/tmp" } << "unknown option --path=/tmp (did you mean --paths?)";
-    QTest::newRow("nothing close")
-        << QStringList { "--frobnicate" } << "unknown option --frobnicate";
+    QTest::newRow("two letters swapped")
+        << QStringList { "--lsit" } << "unknown option --lsit (did you mean --list?)";
+    QTest::newRow("nothing close, the nearest all the same")
+        << QStringList { "--frobnicate" } << "unknown option --frobnicate (did you mean --force?)";
     QTest::newRow("a bare double dash") << QStringList { "--" } << "unknown option --";
     QTest::newRow("value missing at the end")
         << QStringList { "--template" } << "--template needs a value: --template DIR";
@@ -229,6 +233,14 @@ void tst_commandLine::flags_data()
         << QStringList { "--existing" }
         << "--existing: use --existing=replace, --existing=keep, --existing=fail or "
            "--existing=merge";
+    QTest::newRow("an answer given a word it would drop")
+        << QStringList { "--list", "extra" } << "--list takes no other argument: extra";
+    QTest::newRow("--paths given a template's option")
+        << QStringList { "/title=x", "--paths" } << "--paths takes no other argument: /title=x";
+    QTest::newRow("a word after the title of --help-template") << QStringList { "--help-template",
+        "T", "more" } << "--help-template takes no other argument: more";
+    QTest::newRow("--help and --version take anything")
+        << QStringList { "extra", "--help", "--version" } << "";
     QTest::newRow("the first wrong one is named")
         << QStringList { "--lst", "--jsno" } << "unknown option --lst (did you mean --list?)";
 }
@@ -236,7 +248,10 @@ void tst_commandLine::flags_data()
 void tst_commandLine::flags()
 {
     QFETCH(QStringList, arguments);
-    QTEST(commandLine::flagError(QStringList { "/usr/bin/wiz" } + arguments), "error");
+    const QStringList line = QStringList { "/usr/bin/wiz" } + arguments;
+    const wizRequest request = commandLine::scan(line);
+    QTEST(commandLine::refusal(request, line), "error");
+    QCOMPARE(request.badFlag, !commandLine::refusal(request, line).isEmpty());
 }
 
 // What is asked instead of a run, and a flag's value (the folder or the
@@ -317,27 +332,52 @@ void tst_commandLine::requests()
     QTEST(commandLine::requestError(request), "error");
 }
 
+// The title /key names, and otherwise what the one line of the refusal offers.
 void tst_commandLine::titleSuggestions_data()
 {
     QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("title"); // the one run, or none
     QTest::addColumn<QString>("line");
+    QTest::newRow("exact") << "Create New Wizard"
+                           << "Create New Wizard"
+                           << "(did you mean \"Create New Wizard\"? see wiz --list)";
     QTest::newRow("case") << "create new wizard"
-                          << "did you mean \"Create New Wizard\"? see wiz --list";
-    QTest::newRow("a doubled letter") << "Create New Wizzard"
-                                      << "did you mean \"Create New Wizard\"? see wiz --list";
-    QTest::newRow("spaces around the slash, and only the one meant")
+                          << "Create New Wizard"
+                          << "(did you mean \"Create New Wizard\"? see wiz --list)";
+    QTest::newRow("no spaces around the slash")
         << "Create C++ Scripted UI/Panel"
-        << "did you mean \"Create C++ Scripted UI / Panel\"? see wiz --list";
+        << "Create C++ Scripted UI / Panel"
+        << "(did you mean \"Create C++ Scripted UI / Panel\"? see wiz --list)";
+    QTest::newRow("spaces added around a slash, case")
+        << "create c++ scripted ui / panel - automatic (with infodriver)"
+        << "Create C++ Scripted UI/Panel - Automatic (with Infodriver)"
+        << "(did you mean \"Create C++ Scripted UI/Panel - Automatic (with Infodriver)\"? see "
+           "wiz --list)";
+    QTest::newRow("two titles alike but for case: neither")
+        << "twin"
+        << ""
+        << "(did you mean \"Twin\" or \"TWIN\"? see wiz --list)";
+    QTest::newRow("a doubled letter is no match")
+        << "Create New Wizzard"
+        << ""
+        << "(did you mean \"Create New Wizard\"? see wiz --list)";
+    QTest::newRow("other spaces are no match")
+        << "Create  New Wizard"
+        << ""
+        << "(did you mean \"Create New Wizard\"? see wiz --list)";
     QTest::newRow("part of titles, the shortest first")
         << "wizard"
-        << "did you mean \"Create New Wizard\" or \"Create New Singleton ConfigClass Wizard\"? "
-           "see wiz --list";
+        << ""
+        << "(did you mean \"Create New Wizard\" or \"Create New Singleton ConfigClass "
+           "Wizard\"? see wiz --list)";
     QTest::newRow("at most three, the shortest first")
         << "panel"
-        << "did you mean \"Panelling\", \"Create C++ Scripted UI / Panel\" or \"Create C++ "
-           "Scripted UI / Panel - DOCS ONLY\"? see wiz --list";
+        << ""
+        << "(did you mean \"Panelling\", \"Create C++ Scripted UI / Panel\" or \"Create C++ "
+           "Scripted UI / Panel - DOCS ONLY\"? see wiz --list)";
     QTest::newRow("nothing close") << "Nope"
-                                   << "see wiz --list";
+                                   << ""
+                                   << "(see wiz --list)";
 }
 
 void tst_commandLine::titleSuggestions()
@@ -345,9 +385,47 @@ void tst_commandLine::titleSuggestions()
     const QStringList titles { "Create C++ Scripted UI / Panel",
         "Create C++ Scripted UI/Panel - Automatic (with Infodriver)",
         "Create C++ Scripted UI / Panel - DOCS ONLY", "Create New Wizard",
-        "Create New Singleton ConfigClass Wizard", "Panelling" };
+        "Create New Singleton ConfigClass Wizard", "Panelling", "Twin", "TWIN" };
     QFETCH(QString, key);
+    QTEST(commandLine::matchingTitle(key, titles), "title");
     QTEST(commandLine::titleSuggestion(key, titles), "line");
+}
+
+// A template that describes its options owns every /NAME=VALUE argument.
+void tst_commandLine::unknownOptions_data()
+{
+    QTest::addColumn<QStringList>("params");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("caseMatters");
+    QTest::addColumn<QString>("error");
+    const QStringList panel { "title", "panel" };
+    QTest::newRow("known") << QStringList { "/title=Meter", "/panel=p2", "plain", "/title" }
+                           << panel << true << "";
+    QTest::newRow("letters swapped")
+        << QStringList { "/title=Meter", "/titel=Meter" } << panel << true
+        << "unknown option /titel=Meter (did you mean /title?)";
+    QTest::newRow("case, where it matters") << QStringList { "/Title=Meter" } << panel << true
+                                            << "unknown option /Title=Meter (did you mean /title?)";
+    QTest::newRow("case, where it does not")
+        << QStringList { "/Title=Meter" } << panel << false << "";
+    QTest::newRow("nothing close")
+        << QStringList { "/colour=red" } << panel << true
+        << "unknown option /colour=red (the options are /title, /panel; see wiz --help-template)";
+    QTest::newRow("no options at all") << QStringList { "/x=1" } << QStringList() << false
+                                       << "unknown option /x=1: this template has no options";
+    QTest::newRow("an empty name is no option")
+        << QStringList { "/=1", "x=1" } << panel << true << "";
+    QTest::newRow("a value that holds =")
+        << QStringList { "/title=a=b", "/a=b=c" } << panel << true
+        << "unknown option /a=b=c (the options are /title, /panel; see wiz --help-template)";
+}
+
+void tst_commandLine::unknownOptions()
+{
+    QFETCH(QStringList, params);
+    QFETCH(QStringList, options);
+    QFETCH(bool, caseMatters);
+    QTEST(commandLine::unknownOption(params, options, caseMatters), "error");
 }
 
 WIZ_TEST_MAIN(tst_commandLine)

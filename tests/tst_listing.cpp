@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -33,6 +34,7 @@ class tst_listing : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void rowsFollowCaseBlindFileOrder();
@@ -69,6 +71,13 @@ private:
     static bool mapped(const QString &path);
     wiztest::UrlCatcher m_urls;
 };
+
+// The listing's debug lines are what these tests read; a user turns them on
+// with -v, --paths or QT_LOGGING_RULES.
+void tst_listing::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("wiz.listing.debug=true"));
+}
 
 void tst_listing::init()
 {
@@ -460,7 +469,7 @@ void tst_listing::brokenLibraryTakesOnlyItself()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CACHE_HOME", dir.path() + "/cache");
     wiz.setProcessEnvironment(environment);
-    wiz.start(QStringLiteral(WIZ_BUILD_DIR "/wiz"), { "--list" });
+    wiz.start(QStringLiteral(WIZ_BUILD_DIR "/wiz"), { "--list", "-v" });
     QVERIFY(wiz.waitForFinished(30000));
     qunsetenv("WIZ_SCAN_TIME_LIMIT");
     qunsetenv("WIZ_T_MISBEHAVE");

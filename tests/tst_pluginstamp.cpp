@@ -6,6 +6,7 @@
 #include "zelk_wizard_plugin.h"
 
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVersionNumber>
@@ -15,11 +16,19 @@ class tst_pluginstamp : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void listing_data();
     void listing();
     void refusedLibraryGivesNoObject();
     void throwingFunctionsAreCaught();
 };
+
+// The listing's debug lines are what these tests read; a user turns them on
+// with -v, --paths or QT_LOGGING_RULES.
+void tst_pluginstamp::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("wiz.listing.debug=true"));
+}
 
 void tst_pluginstamp::listing_data()
 {

@@ -20,6 +20,23 @@
         <translation>unbekannte Option %1 (meinten Sie %2?)</translation>
     </message>
     <message>
+        <source>unknown option %1 (the template&apos;s option is written %2)</source>
+        <extracomment>%2 is the argument as the template takes it: /licence=none</extracomment>
+        <translation>unbekannte Option %1 (die Option der Vorlage schreibt man %2)</translation>
+    </message>
+    <message>
+        <source>unknown option %1: this template has no options</source>
+        <translation>unbekannte Option %1: diese Vorlage hat keine Optionen</translation>
+    </message>
+    <message>
+        <source>unknown option %1 (the options are %2; see wiz --help-template)</source>
+        <translation>unbekannte Option %1 (die Optionen sind %2; siehe wiz --help-template)</translation>
+    </message>
+    <message>
+        <source>%1 takes no other argument: %2</source>
+        <translation>%1 nimmt kein weiteres Argument: %2</translation>
+    </message>
+    <message>
         <source>no project name given: use /project=NAME</source>
         <translation>kein Projektname angegeben: /project=NAME verwenden</translation>
     </message>
@@ -40,8 +57,8 @@
         <translation>keine Vorlage angegeben: /key=TITEL verwenden; siehe wiz --list</translation>
     </message>
     <message>
-        <source>see wiz --list</source>
-        <translation>siehe wiz --list</translation>
+        <source>(see wiz --list)</source>
+        <translation>(siehe wiz --list)</translation>
     </message>
     <message>
         <source>%1 or %2</source>
@@ -49,8 +66,8 @@
         <translation>%1 oder %2</translation>
     </message>
     <message>
-        <source>did you mean %1? see wiz --list</source>
-        <translation>meinten Sie %1? siehe wiz --list</translation>
+        <source>(did you mean %1? see wiz --list)</source>
+        <translation>(meinten Sie %1? siehe wiz --list)</translation>
     </message>
     <message>
         <source>&quot;~&quot; is not expanded here: type the whole path, such as %1.</source>
@@ -143,8 +160,8 @@
         <translation>die Liste der Vorlagen</translation>
     </message>
     <message>
-        <source>no template is titled &quot;%1&quot;; see wiz --list</source>
-        <translation>keine Vorlage hat den Titel „%1“; siehe wiz --list</translation>
+        <source>no template is titled &quot;%1&quot; %2</source>
+        <translation>keine Vorlage hat den Titel „%1“ %2</translation>
     </message>
     <message>
         <source>the template&apos;s description</source>
@@ -186,7 +203,8 @@
         <source>Usage: wiz                         open the wizard&apos;s window
        wiz /path=LOCATION /project=NAME &quot;/key=TITLE&quot; [FLAG...] [ARGUMENT...]
        wiz --template DIR [/path=LOCATION /project=NAME [/OPTION=VALUE...]]
-       wiz --list [--json] | --paths | --help-template TITLE | --help | --version
+       wiz --list [--json] | --paths | --help-template TITLE
+       wiz --help | --version
 
 Creates a new source project from a template. With arguments wiz runs
 unattended: it makes the directory LOCATION/NAME without asking, lets the
@@ -196,7 +214,8 @@ template titled TITLE write into it, and exits.
   /project=NAME    project name; also the name of its directory
   /key=TITLE       the template, by its title as --list prints it
   ARGUMENT         anything else is handed to the template, for example
-                   /title=TEXT or /panel=NAME for &quot;Create C++ Scripted UI / Panel&quot;
+                   /title=TEXT or /panel=NAME for the template
+                   &quot;Create C++ Scripted UI / Panel&quot;
   %VAR% in an argument is replaced by the environment variable VAR.
   --template DIR   run the template folder DIR in place of a listed template
                    (no /key); alone, open the window on that template.
@@ -211,10 +230,21 @@ Flags of an unattended run, anywhere among the arguments:
   --dry-run        write nothing and change no setting; print what the run
                    would do to each file (create, replace, unchanged, kept
                    or failed, and its path), with the run&apos;s exit status
-  --verbose, -v    after the run, print what was done to each file
+  --verbose, -v    after the run, print what was done to each file; on
+                   standard error, each template found or left out and why
   --existing=WHAT  an existing file that would change: replace it (the
                    default), keep it as it is, or fail: write nothing at
-                   all and exit 1
+                   all and exit 1, or merge: update a recorded project
+  --no-record      leave no record of how the project was made (.wiz)
+
+  --update PROJECT [/OPTION=VALUE...] [--dry-run] [-v]
+                   bring PROJECT up to the newer version of the template
+                   that made it: your edits and the template&apos;s changes are
+                   merged; exit 4 when conflicts are left in files
+  --conflict=WHAT  with --update: markers (the default), mine or template
+  --restore-deleted  with --update: bring back files you deleted
+  --undo PROJECT [--force]
+                   undo the last update; --force also over files edited since
 
   --list           print the title of each template, one a line
   --json           with --list: a JSON array of {&quot;title&quot;, &quot;library&quot;}, with
@@ -229,7 +259,8 @@ Flags of an unattended run, anywhere among the arguments:
   --version        print the version of wiz
 
 Example:
-  wiz /path=/tmp /project=meter &quot;/key=Create C++ Scripted UI / Panel&quot; /title=Meter
+  wiz /path=/tmp /project=meter \
+      &quot;/key=Create C++ Scripted UI / Panel&quot; /title=Meter
 
 Templates are the libraries and template folders (folders that hold
 template.json) in ./plugins; where that directory does not exist
@@ -256,26 +287,28 @@ that already holds the same bytes is not touched; nothing is written through
 a link, into another user&apos;s folder, or over a file with other hard links.
 </source>
         <translation>Aufruf: wiz                         das Fenster des Assistenten öffnen
-       wiz /path=ORT /project=NAME &quot;/key=TITEL&quot; [SCHALTER...] [ARGUMENT...]
-       wiz --template VERZEICHNIS [/path=ORT /project=NAME [/OPTION=WERT...]]
-       wiz --list [--json] | --paths | --help-template TITEL | --help | --version
+        wiz /path=ORT /project=NAME &quot;/key=TITEL&quot; [SCHALTER...] [ARGUMENT...]
+        wiz --template VERZ [/path=ORT /project=NAME [/OPTION=WERT...]]
+        wiz --list [--json] | --paths | --help-template TITEL
+        wiz --help | --version
 
 Legt ein neues Quellprojekt aus einer Vorlage an. Mit Argumenten arbeitet wiz
 ohne Rückfragen: Es legt das Verzeichnis ORT/NAME an, lässt die Vorlage mit
 dem Titel TITEL hineinschreiben und endet.
 
-  /path=ORT        vorhandenes Verzeichnis, in dem das Projektverzeichnis entsteht
+  /path=ORT        vorhandenes Verzeichnis, in dem das Projektverzeichnis
+                   entsteht
   /project=NAME    Projektname; zugleich der Name seines Verzeichnisses
   /key=TITEL       die Vorlage, mit ihrem Titel, wie --list ihn ausgibt
   ARGUMENT         alles andere erhält die Vorlage, zum Beispiel
-                   /title=TEXT oder /panel=NAME für &quot;Create C++ Scripted UI / Panel&quot;
+                   /title=TEXT oder /panel=NAME für die Vorlage
+                   &quot;Create C++ Scripted UI / Panel&quot;
   %VAR% in einem Argument wird durch die Umgebungsvariable VAR ersetzt.
-  --template VERZEICHNIS
-                   den Vorlagenordner VERZEICHNIS statt einer gelisteten Vorlage
-                   verwenden (ohne /key); allein das Fenster mit dieser Vorlage öffnen.
-                   VERZEICHNIS und alles darin muss Ihnen oder root gehören und
-                   darf für niemanden sonst schreibbar sein
-  --trust          mit --template: VERZEICHNIS auch dann verwenden, wenn Teile
+  --template VERZ  den Vorlagenordner VERZ statt einer gelisteten Vorlage
+                   verwenden (ohne /key); allein das Fenster mit dieser
+                   Vorlage öffnen. VERZ und alles darin muss Ihnen oder root
+                   gehören und darf für niemanden sonst schreibbar sein
+  --trust          mit --template: VERZ auch dann verwenden, wenn Teile
                    darunter einem anderen Benutzer gehören oder andere in sie
                    schreiben dürfen
 
@@ -286,10 +319,26 @@ Schalter eines Laufs ohne Rückfragen, an beliebiger Stelle:
                    Datei ausgeben, was der Lauf mit ihr täte (create, replace,
                    unchanged, kept oder failed, und ihren Pfad), mit dem
                    Rückgabewert des Laufs
-  --verbose, -v    nach dem Lauf ausgeben, was mit jeder Datei geschah
+  --verbose, -v    nach dem Lauf ausgeben, was mit jeder Datei geschah; auf
+                   der Standardfehlerausgabe jede gefundene oder ausgelassene
+                   Vorlage mit dem Grund
   --existing=WAS   eine vorhandene Datei, die sich ändern würde: ersetzen
-                   (replace, die Vorgabe), unverändert lassen (keep) oder
-                   scheitern (fail): gar nichts schreiben und mit 1 enden
+                   (replace, die Vorgabe), unverändert lassen (keep),
+                   scheitern (fail): gar nichts schreiben und mit 1 enden,
+                   oder zusammenführen (merge): ein aufgezeichnetes Projekt
+                   aktualisieren
+  --no-record      nicht aufzeichnen, wie das Projekt entstand (.wiz)
+
+  --update PROJEKT [/OPTION=WERT...] [--dry-run] [-v]
+                   PROJEKT auf die neuere Version der Vorlage bringen, die es
+                   angelegt hat: Ihre Änderungen und die der Vorlage werden
+                   zusammengeführt; Rückgabewert 4, wenn Konflikte in Dateien
+                   bleiben
+  --conflict=WAS   mit --update: markers (die Vorgabe), mine oder template
+  --restore-deleted  mit --update: Dateien zurückholen, die Sie gelöscht haben
+  --undo PROJEKT [--force]
+                   die letzte Aktualisierung rückgängig machen; mit --force
+                   auch über seither bearbeitete Dateien hinweg
 
   --list           den Titel jeder Vorlage ausgeben, einen je Zeile
   --json           mit --list: ein JSON-Array aus {&quot;title&quot;, &quot;library&quot;}, mit
@@ -306,33 +355,35 @@ Schalter eines Laufs ohne Rückfragen, an beliebiger Stelle:
   --version        die Version von wiz ausgeben
 
 Beispiel:
-  wiz /path=/tmp /project=meter &quot;/key=Create C++ Scripted UI / Panel&quot; /title=Meter
+  wiz /path=/tmp /project=meter \
+      &quot;/key=Create C++ Scripted UI / Panel&quot; /title=Meter
 
-Vorlagen sind die Bibliotheken und Vorlagenordner (Ordner mit template.json) in
-./plugins; wo es dieses Verzeichnis nicht gibt oder es keine Bibliothek enthält,
-die im Verzeichnis plugins neben wiz oder in ../lib/wiz/plugins daneben (für ein
-wiz in /usr/bin oder /usr/local/bin beide, /usr/lib/wiz/plugins und
-/usr/local/lib/wiz/plugins). Danach die in jedem Verzeichnis von WIZ_PLUGIN_PATH
-(getrennt durch &quot;:&quot;) und in Ihrem eigenen $XDG_DATA_HOME/wiz/plugins
-(~/.local/share/wiz/plugins); eine spätere Vorlage gleichen Titels gewinnt.
-Vorlagenordner werden außerdem aus ../share/wiz/templates neben wiz und aus
-$XDG_DATA_HOME/wiz/templates gelesen. Eine Bibliothek oder ein Verzeichnis, in
-das andere Benutzer schreiben dürfen oder das einem anderen Benutzer als Ihnen
-oder root gehört, wird nicht geladen, ebenso wenig eine darunter (außer unter
-einem Verzeichnis mit Sticky-Bit wie /tmp). Was jede Bibliothek geliefert hat,
-wird in $XDG_CACHE_HOME/wiz (~/.cache/wiz) gespeichert.
+Vorlagen sind die Bibliotheken und Vorlagenordner (Ordner mit template.json)
+in ./plugins; wo es dieses Verzeichnis nicht gibt oder es keine Bibliothek
+enthält, die im Verzeichnis plugins neben wiz oder in ../lib/wiz/plugins
+daneben (für ein wiz in /usr/bin oder /usr/local/bin beide,
+/usr/lib/wiz/plugins und /usr/local/lib/wiz/plugins). Danach die in jedem
+Verzeichnis von WIZ_PLUGIN_PATH (getrennt durch &quot;:&quot;) und in Ihrem eigenen
+$XDG_DATA_HOME/wiz/plugins (~/.local/share/wiz/plugins); eine spätere Vorlage
+gleichen Titels gewinnt. Vorlagenordner werden außerdem aus
+../share/wiz/templates neben wiz und aus $XDG_DATA_HOME/wiz/templates
+gelesen. Eine Bibliothek oder ein Verzeichnis, in das andere Benutzer
+schreiben dürfen oder das einem anderen Benutzer als Ihnen oder root gehört,
+wird nicht geladen, ebenso wenig eine darunter (außer unter einem Verzeichnis
+mit Sticky-Bit wie /tmp). Was jede Bibliothek geliefert hat, wird in
+$XDG_CACHE_HOME/wiz (~/.cache/wiz) gespeichert.
 
-Rückgabewert: 0 alle Dateien geschrieben; 1 die Vorlage konnte nicht laufen oder
-hat nichts geschrieben, oder --existing=fail hat eine Datei gefunden, die sich
-ändern würde; 2 kein Bildschirm für das Fenster; 3 einige Dateien konnten nicht
-geschrieben werden; 128 + N durch Signal N beendet (die temporären Dateien des
-Laufs entfernt).
+Rückgabewert: 0 alle Dateien geschrieben; 1 die Vorlage konnte nicht laufen
+oder hat nichts geschrieben, oder --existing=fail hat eine Datei gefunden, die
+sich ändern würde; 2 kein Bildschirm für das Fenster; 3 einige Dateien
+konnten nicht geschrieben werden; 128 + N durch Signal N beendet (die
+temporären Dateien des Laufs entfernt).
 
 wiz schreibt jede Datei selbst und sagt wahrheitsgemäß, was aus jeder wurde:
-Eine Datei wird ganz oder gar nicht geschrieben und behält Modus, Besitzer und
-Gruppe; eine Datei, die schon dieselben Bytes enthält, bleibt unberührt; nichts
-wird durch eine Verknüpfung, in den Ordner eines anderen Benutzers oder über
-eine Datei mit weiteren harten Verknüpfungen geschrieben.
+Eine Datei wird ganz oder gar nicht geschrieben und behält Modus, Besitzer
+und Gruppe; eine Datei, die schon dieselben Bytes enthält, bleibt unberührt;
+nichts wird durch eine Verknüpfung, in den Ordner eines anderen Benutzers
+oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
 </translation>
     </message>
 </context>

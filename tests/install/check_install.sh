@@ -77,7 +77,7 @@ run_wiz() {
     (cd "$tmp/work" &&
         env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
             XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" \
-            XDG_RUNTIME_DIR="$tmp/runtime" QT_LOGGING_RULES="default.debug=true" \
+            XDG_RUNTIME_DIR="$tmp/runtime" QT_LOGGING_RULES="wiz.listing.debug=true" \
             timeout 30 "$program" "$@")
 }
 

@@ -3,6 +3,7 @@
 #include "plugincatalog.h"
 #include "templatedescription.h"
 #include "terminal.h"
+#include "unattendedrun.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -21,7 +22,8 @@ const char usage[] = QT_TRANSLATE_NOOP("main",
       "Usage: wiz                         open the wizard's window\n"
       "       wiz /path=LOCATION /project=NAME \"/key=TITLE\" [FLAG...] [ARGUMENT...]\n"
       "       wiz --template DIR [/path=LOCATION /project=NAME [/OPTION=VALUE...]]\n"
-      "       wiz --list [--json] | --paths | --help-template TITLE | --help | --version\n"
+      "       wiz --list [--json] | --paths | --help-template TITLE\n"
+      "       wiz --help | --version\n"
       "\n"
       "Creates a new source project from a template. With arguments wiz runs\n"
       "unattended: it makes the directory LOCATION/NAME without asking, lets the\n"
@@ -31,7 +33,8 @@ const char usage[] = QT_TRANSLATE_NOOP("main",
       "  /project=NAME    project name; also the name of its directory\n"
       "  /key=TITLE       the template, by its title as --list prints it\n"
       "  ARGUMENT         anything else is handed to the template, for example\n"
-      "                   /title=TEXT or /panel=NAME for \"Create C++ Scripted UI / Panel\"\n"
+      "                   /title=TEXT or /panel=NAME for the template\n"
+      "                   \"Create C++ Scripted UI / Panel\"\n"
       "  %VAR% in an argument is replaced by the environment variable VAR.\n"
       "  --template DIR   run the template folder DIR in place of a listed template\n"
       "                   (no /key); alone, open the window on that template.\n"
@@ -46,7 +49,8 @@ const char usage[] = QT_TRANSLATE_NOOP("main",
       "  --dry-run        write nothing and change no setting; print what the run\n"
       "                   would do to each file (create, replace, unchanged, kept\n"
       "                   or failed, and its path), with the run's exit status\n"
-      "  --verbose, -v    after the run, print what was done to each file\n"
+      "  --verbose, -v    after the run, print what was done to each file; on\n"
+      "                   standard error, each template found or left out and why\n"
       "  --existing=WHAT  an existing file that would change: replace it (the\n"
       "                   default), keep it as it is, or fail: write nothing at\n"
       "                   all and exit 1, or merge: update a recorded project\n"
@@ -74,7 +78,8 @@ const char usage[] = QT_TRANSLATE_NOOP("main",
       "  --version        print the version of wiz\n"
       "\n"
       "Example:\n"
-      "  wiz /path=/tmp /project=meter \"/key=Create C++ Scripted UI / Panel\" /title=Meter\n"
+      "  wiz /path=/tmp /project=meter \\\n"
+      "      \"/key=Create C++ Scripted UI / Panel\" /title=Meter\n"
       "\n"
       "Templates are the libraries and template folders (folders that hold\n"
       "template.json) in ./plugins; where that directory does not exist\n"
@@ -146,15 +151,16 @@ int helpTemplate(const QString &title)
 {
     const QMap<QString, pluginEntry> templates
         = pluginCatalog::byTitle(pluginCatalog::scan(pluginCatalog::WithoutIcons));
-    if (!templates.contains(title)) {
+    const QString found = commandLine::matchingTitle(title, templates.keys());
+    if (found.isEmpty()) {
         std::fprintf(stderr, "wiz: %s\n",
             qPrintable(terminal::printable(
-                QCoreApplication::translate("main", "no template is titled \"%1\"; see wiz --list")
-                    .arg(title))));
+                QCoreApplication::translate("main", "no template is titled \"%1\" %2")
+                    .arg(title, commandLine::titleSuggestion(title, templates.keys())))));
         return 1;
     }
     std::fputs(
-        qPrintable(terminal::printable(templateDescription::help(templates.value(title)))), stdout);
+        qPrintable(terminal::printable(templateDescription::help(templates.value(found)))), stdout);
     return finishOutput(QT_TRANSLATE_NOOP("main", "the template's description"));
 }
 
@@ -176,12 +182,34 @@ int listFolders()
     return finishOutput(QT_TRANSLATE_NOOP("main", "the list of folders"));
 }
 
+// The refusal of a command line that cannot run; "--licence=none" where the
+// template has the option "licence" is told how the template takes it.
+QString refusal(const wizRequest &request, const QStringList &arguments)
+{
+    const QString flag = commandLine::unknownFlag(arguments);
+    if (flag.contains(QLatin1Char('='))
+        && (!request.key.isEmpty() || !request.templateFolder.isEmpty())) {
+        pluginEntry entry;
+        QString error;
+        if (unattendedRun::chosen(request, &entry, &error)) {
+            QStringList options;
+            for (const QJsonValue &option : entry.about.value(QLatin1String("options")).toArray())
+                options << option.toObject().value(QLatin1String("name")).toString();
+            const QString hint = commandLine::optionSpeltAsFlag(flag, options);
+            if (!hint.isEmpty())
+                return hint;
+        }
+    }
+    return commandLine::refusal(request, arguments);
+}
+
 } // namespace
 
 int answers::give(const wizRequest &request, const QStringList &arguments)
 {
     if (request.badFlag) {
-        std::fprintf(stderr, "wiz: %s\n", qPrintable(commandLine::flagError(arguments)));
+        std::fprintf(
+            stderr, "wiz: %s\n", qPrintable(terminal::printable(refusal(request, arguments))));
         return 1;
     }
     switch (request.answer) {

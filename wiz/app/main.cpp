@@ -7,6 +7,7 @@
 #include "wizdialog.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,17 @@ bool hasDisplay()
 }
 
 QtMessageHandler previousHandler = nullptr;
+QtMessageHandler qtHandler = nullptr;
+
+// The listing's lines read as they always have, without the name of their
+// category before them.
+void listingLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && std::strcmp(context.category, "wiz.listing") == 0)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    else
+        qtHandler(type, context, message);
+}
 
 // Where no window can be seen, the platform's notices about what it cannot do
 // (size hints, a runtime folder) only bury the wizard's own lines. Anything
@@ -101,6 +113,11 @@ int main(int argc, char *argv[])
     const wizRequest request = commandLine::scan(arguments);
     // What a library says while it is listed is for whoever asked to see more.
     pluginScanner::showChildErrors(request.verbose);
+    // The same who asked to see more, or where templates come from, see the
+    // listing's lines; QT_LOGGING_RULES, read after these, still decides.
+    if (request.verbose || request.answer == wizRequest::Paths)
+        QLoggingCategory::setFilterRules(QStringLiteral("wiz.listing.debug=true"));
+    qtHandler = qInstallMessageHandler(listingLines);
     // A misspelt flag is answered before anything runs: it must not reach a
     // template as one of its parameters and let the run go ahead without it.
     const bool answerOnly = request.badFlag || request.answer != wizRequest::Run;

@@ -72,7 +72,7 @@ bool projectUpdate::recordedBy(wizRequest &request)
     projectRecord record;
     QString error;
     if (request.project.isEmpty() || !projectRecord::read(folder, &record, &error)
-        || record.title != request.key)
+        || commandLine::matchingTitle(request.key, { record.title }).isEmpty())
         return false;
     request.update = folder;
     return true;

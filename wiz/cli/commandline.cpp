@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <tuple>
 #include <vector>
@@ -15,9 +16,9 @@ namespace {
 
 // The host's own flags. Those that take the next argument as their value
 // hand it over unseen, whatever it looks like.
-const char *const plainFlags[] = { "--batch", "--dry-run", "--verbose", "-v", "--list", "--json",
-    "--help", "-h", "--version", "--paths", "--trust", "--no-record", "--force",
-    "--restore-deleted" };
+const char *const plainFlags[]
+    = { "--batch", "--dry-run", "--verbose", "-v", "--list", "--json", "--help", "-h", "--version",
+          "--paths", "--trust", "--no-record", "--force", "--restore-deleted" };
 // The second of each pair names the value in the user's language.
 const char *const flagsWithValue[][2]
     = { { "--help-template", QT_TRANSLATE_NOOP("commandLine", "TITLE") },
@@ -47,22 +48,35 @@ QString folded(const QString &text)
     return text.simplified().toCaseFolded().replace(aroundSlash, QStringLiteral("/"));
 }
 
+// What a title typed by hand may differ in and still name it: case, and the
+// spaces around "/" ("Create C++ Scripted UI/Panel").
+QString titleForm(const QString &text)
+{
+    static const QRegularExpression aroundSlash(QStringLiteral(" *\\/ *"));
+    return text.toCaseFolded().replace(aroundSlash, QStringLiteral("/"));
+}
+
+// A swap of two neighbouring letters counts as one slip, as a dropped or
+// doubled one does: "--lsit" is as near "--list" as "--dryrun" is "--dry-run".
 int editDistance(const QString &a, const QString &b)
 {
-    std::vector<int> row(size_t(b.size()) + 1);
-    for (size_t j = 0; j < row.size(); ++j)
-        row[j] = int(j);
+    const size_t width = size_t(b.size()) + 1;
+    std::vector<int> before(width), above(width), row(width);
+    for (size_t j = 0; j < width; ++j)
+        above[j] = int(j);
     for (qsizetype i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
         row[0] = int(i);
         for (qsizetype j = 1; j <= b.size(); ++j) {
-            const int above = row[size_t(j)];
-            row[size_t(j)] = std::min({ above + 1, row[size_t(j - 1)] + 1,
-                diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1) });
-            diagonal = above;
+            const size_t k = size_t(j);
+            row[k] = std::min({ above[k] + 1, row[k - 1] + 1,
+                above[k - 1] + (a.at(i - 1) == b.at(j - 1) ? 0 : 1) });
+            if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
+                row[k] = std::min(row[k], before[k - 2] + 1);
         }
+        before.swap(above);
+        above.swap(row);
     }
-    return row.back();
+    return above.back();
 }
 
 // An option is its keyword, "=" and a value; "=" runs and empty pieces are
@@ -87,6 +101,27 @@ wizRequest::Answer answerFlag(const QString &flag)
     if (flag == QLatin1String("--list"))
         return wizRequest::List;
     return wizRequest::Run;
+}
+
+// The host flag nearest to an unknown one, however far: a flag list is short
+// and every wrong flag stops the run, so it always names one to try.
+QString nearestFlag(const QString &name, const QStringList &flags)
+{
+    if (name.size() <= 2)
+        return QString();
+    const QStringList near = commandLine::closest(name, flags, 1);
+    if (!near.isEmpty())
+        return near.first();
+    QString best;
+    int bestDistance = INT_MAX;
+    for (const QString &flag : flags) {
+        const int distance = editDistance(folded(name), flag);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = flag;
+        }
+    }
+    return best;
 }
 
 wizRequest::Existing existingChoice(const QString &word)
@@ -232,10 +267,10 @@ wizRequest commandLine::scanByBeginning(const QStringList &arguments)
             request.params << expandEnvironment(argument);
     }
     request.given = arguments.size() > 1;
-    request.badFlag = !flagError(arguments).isEmpty();
     const auto first = std::find(std::begin(asked), std::end(asked), true);
     if (first != std::end(asked))
         request.answer = wizRequest::Answer(first - std::begin(asked));
+    request.badFlag = !refusal(request, arguments).isEmpty();
     return request;
 }
 
@@ -325,13 +360,101 @@ QString commandLine::flagError(const QStringList &arguments)
                     .arg(argument, name);
             continue;
         }
-        const QStringList near = closest(name, flags, 1);
+        const QString near = nearestFlag(name, flags);
         if (near.isEmpty())
             return QCoreApplication::translate("commandLine", "unknown option %1").arg(argument);
         return QCoreApplication::translate("commandLine", "unknown option %1 (did you mean %2?)")
-            .arg(argument, near.first());
+            .arg(argument, near);
     }
     return QString();
+}
+
+QString commandLine::unknownFlag(const QStringList &arguments)
+{
+    const QStringList flags = knownFlags();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (std::any_of(std::begin(flagsWithValue), std::end(flagsWithValue),
+                [&argument](const auto &flag) { return argument == QLatin1String(flag[0]); })) {
+            ++i;
+            continue;
+        }
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        if (argument.startsWith(QLatin1String("--")) && !flags.contains(name))
+            return argument;
+    }
+    return QString();
+}
+
+QString commandLine::optionSpeltAsFlag(const QString &argument, const QStringList &options)
+{
+    if (!argument.startsWith(QLatin1String("--")) || !argument.contains(QLatin1Char('=')))
+        return QString();
+    const QString name = argument.mid(2).section(QLatin1Char('='), 0, 0);
+    for (const QString &option : options) {
+        if (option.compare(name, Qt::CaseInsensitive) == 0)
+            //: %2 is the argument as the template takes it: /licence=none
+            return QCoreApplication::translate(
+                "commandLine", "unknown option %1 (the template's option is written %2)")
+                .arg(argument, QLatin1Char('/') + argument.mid(2));
+    }
+    return QString();
+}
+
+QString commandLine::unknownOption(
+    const QStringList &params, const QStringList &options, bool caseMatters)
+{
+    const Qt::CaseSensitivity sensitivity = caseMatters ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (const QString &param : params) {
+        const qsizetype equals = param.indexOf(QLatin1Char('='));
+        if (!param.startsWith(QLatin1Char('/')) || equals < 2)
+            continue;
+        const QString name = param.mid(1, equals - 1);
+        if (options.contains(name, sensitivity))
+            continue;
+        if (options.isEmpty())
+            return QCoreApplication::translate(
+                "commandLine", "unknown option %1: this template has no options")
+                .arg(param);
+        QStringList near = closest(name, options, 1);
+        if (near.isEmpty()) {
+            QStringList all;
+            for (const QString &option : options)
+                all << QLatin1Char('/') + option;
+            return QCoreApplication::translate(
+                "commandLine", "unknown option %1 (the options are %2; see wiz --help-template)")
+                .arg(param, all.join(QStringLiteral(", ")));
+        }
+        return QCoreApplication::translate("commandLine", "unknown option %1 (did you mean %2?)")
+            .arg(param, QLatin1Char('/') + near.first());
+    }
+    return QString();
+}
+
+QString commandLine::refusal(const wizRequest &request, const QStringList &arguments)
+{
+    const QString flag = flagError(arguments);
+    if (!flag.isEmpty())
+        return flag;
+    // An answer that ignored a word could hide a mistyped flag or a run meant.
+    const char *answer = nullptr;
+    switch (request.answer) {
+    case wizRequest::List:
+        answer = "--list";
+        break;
+    case wizRequest::Paths:
+        answer = "--paths";
+        break;
+    case wizRequest::TemplateHelp:
+        answer = "--help-template";
+        break;
+    default:
+        return QString();
+    }
+    if (request.params.size() <= 1)
+        return QString();
+    return QCoreApplication::translate("commandLine", "%1 takes no other argument: %2")
+        .arg(QLatin1String(answer), request.params.at(1));
 }
 
 QString commandLine::requestError(const wizRequest &request)
@@ -362,11 +485,28 @@ QString commandLine::requestError(const wizRequest &request)
     return QString();
 }
 
+QString commandLine::matchingTitle(const QString &key, const QStringList &titles)
+{
+    if (titles.contains(key))
+        return key;
+    const QString typed = titleForm(key);
+    QString found;
+    for (const QString &title : titles) {
+        if (titleForm(title) != typed || title == found)
+            continue;
+        // Two titles that differ only so: the run does not choose between them.
+        if (!found.isEmpty())
+            return QString();
+        found = title;
+    }
+    return found;
+}
+
 QString commandLine::titleSuggestion(const QString &key, const QStringList &titles)
 {
     QStringList near = closest(key, titles, 3);
     if (near.isEmpty())
-        return QCoreApplication::translate("commandLine", "see wiz --list");
+        return QCoreApplication::translate("commandLine", "(see wiz --list)");
     for (QString &title : near)
         title = QLatin1Char('"') + title + QLatin1Char('"');
     QString choices = near.takeLast();
@@ -374,7 +514,7 @@ QString commandLine::titleSuggestion(const QString &key, const QStringList &titl
         //: the last of two or three template titles: "A", "B" or "C"
         choices = QCoreApplication::translate("commandLine", "%1 or %2")
                       .arg(near.join(QStringLiteral(", ")), choices);
-    return QCoreApplication::translate("commandLine", "did you mean %1? see wiz --list")
+    return QCoreApplication::translate("commandLine", "(did you mean %1? see wiz --list)")
         .arg(choices);
 }
 

@@ -94,12 +94,29 @@ QString projectFolder(const QString &location, const QString &name);
 // no host flag, or a host flag without a valid value. Empty when all is well.
 // arguments holds the program path first.
 QString flagError(const QStringList &arguments);
+// flagError, or else an answer-only request (--list, --paths,
+// --help-template) that was given words it would not use. Empty when all is well.
+QString refusal(const wizRequest &request, const QStringList &arguments);
+// The first argument that begins with "--" and names no host flag, whole.
+QString unknownFlag(const QStringList &arguments);
+// Where argument is "--NAME=VALUE" and NAME one of the template's options
+// (case aside), the refusal that says to write it "/NAME=VALUE"; else empty.
+QString optionSpeltAsFlag(const QString &argument, const QStringList &options);
+// For a template that describes its options: the first "/NAME=VALUE" of
+// params whose NAME is none of them, refused with the closest option named.
+// caseMatters: whether the template tells "/Title" from "/title". Empty when
+// every such argument names an option.
+QString unknownOption(const QStringList &params, const QStringList &options, bool caseMatters);
 // What the unattended run is missing: a project name, a location or a
 // template (/key or --template), each with the option that gives it. Empty
 // when nothing is.
 QString requestError(const wizRequest &request);
-// The one line that follows the message about an unknown template title: the
-// closest titles, if any are close, and where to see them all.
+// The title that key names: the exact title, otherwise the one title that is
+// the same but for case and the spaces around "/"; empty when there is none
+// or more than one.
+QString matchingTitle(const QString &key, const QStringList &titles);
+// What follows the message about an unknown template title on its line: the
+// closest titles, if any are close, and where to see them all, in brackets.
 QString titleSuggestion(const QString &key, const QStringList &titles);
 // The candidates closest to word, nearest first, at most limit and only
 // those a slip of the keyboard away (or holding the word whole). Case, white

@@ -1,5 +1,7 @@
 #include "plugincache.h"
 
+#include "plugincatalog.h"
+
 #include "plugintrust.h"
 
 #include <QCoreApplication>
@@ -109,8 +111,9 @@ pluginCache::pluginCache(const QString &identity)
         return;
     const pluginTrust::checkedFolder folder = openOwn(m_folder, &m_refused);
     if (!folder.isOpen()) {
-        qDebug().noquote() << QStringLiteral("The templates remembered in %1 are not used: %2")
-                                  .arg(m_folder, m_refused);
+        qCDebug(wizListing).noquote()
+            << QStringLiteral("The templates remembered in %1 are not used: %2")
+                   .arg(m_folder, m_refused);
         return;
     }
     QString why;
@@ -171,8 +174,9 @@ void pluginCache::save()
     QString why;
     const pluginTrust::checkedFolder folder = openOwn(m_folder, &why);
     if (!folder.isOpen()) {
-        qDebug().noquote() << QStringLiteral("The list of templates is not remembered in %1: %2")
-                                  .arg(m_folder, why);
+        qCDebug(wizListing).noquote()
+            << QStringLiteral("The list of templates is not remembered in %1: %2")
+                   .arg(m_folder, why);
         return;
     }
     QJsonObject libraries;

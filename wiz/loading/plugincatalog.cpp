@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+Q_LOGGING_CATEGORY(wizListing, "wiz.listing", QtInfoMsg)
+
 namespace {
 
 const QByteArray librarySuffix = QByteArrayLiteral(".so");
@@ -345,9 +347,9 @@ QList<pluginEntry> entriesOf(const std::vector<folderFound> &folders, pluginCata
         const folderPlan &plan = folder.plan;
         pluginFolder report { plan.path, plan.why, {}, {} };
         if (!plan.line.isEmpty())
-            qDebug().noquote() << plan.line;
+            qCDebug(wizListing).noquote() << plan.line;
         for (const candidate &library : folder.found) {
-            qDebug().noquote() << terminal::printable(recordLine(library));
+            qCDebug(wizListing).noquote() << terminal::printable(recordLine(library));
             if (library.record.value(QStringLiteral("verdict")).toString()
                 != QLatin1String("listed")) {
                 report.found << library.fileName + QStringLiteral(": ")
@@ -378,7 +380,7 @@ void markShadows(QList<pluginEntry> *entries)
         if (runs == i)
             continue;
         (*entries)[runs].shadows << QFileInfo(hidden.source()).absoluteFilePath();
-        qDebug().noquote() << terminal::printable(
+        qCDebug(wizListing).noquote() << terminal::printable(
             QStringLiteral("Template \"%1\" of %2 is hidden by the one of %3")
                 .arg(hidden.title, hidden.source(), (*entries)[runs].source()));
     }

@@ -3,6 +3,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QPixmap>
 #include <QString>
@@ -42,6 +43,12 @@ struct pluginFolder
     // "FILE: REASON" for each library or template folder left out.
     QStringList leftOut;
 };
+
+// The listing's debug lines: each template found ("TITLE - PATH") and each
+// library, template folder or folder left out, with the reason. Off unless
+// -v, --paths or QT_LOGGING_RULES ("wiz.listing.debug=true") turns it on: a
+// script may take any text on standard error as a problem.
+Q_DECLARE_LOGGING_CATEGORY(wizListing)
 
 class folderMemo;
 

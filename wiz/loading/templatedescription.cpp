@@ -10,6 +10,29 @@
 
 namespace {
 
+// A label's "&" marks its shortcut key in a window, nothing elsewhere ("&&" is one "&").
+QString plainLabel(QString label)
+{
+    static const QRegularExpression mark(QStringLiteral("&(.)"));
+    return label.replace(mark, QStringLiteral("\\1"));
+}
+
+// The options as a script reads them: labels without their shortcut marks.
+QJsonValue plainOptions(const QJsonValue &options)
+{
+    if (!options.isArray())
+        return options;
+    QJsonArray plain;
+    for (const QJsonValue &option : options.toArray()) {
+        QJsonObject object = option.toObject();
+        const QJsonValue label = object.value(QLatin1String("label"));
+        if (option.isObject() && label.isString())
+            object.insert(QLatin1String("label"), plainLabel(label.toString()));
+        plain.append(option.isObject() ? QJsonValue(object) : option);
+    }
+    return plain;
+}
+
 // How an option's value is written in the help: TEXT, yes|no, or its choices.
 QString valueForm(const QJsonObject &option)
 {
@@ -33,9 +56,8 @@ QString optionLine(const QJsonObject &option)
     QStringList words;
     for (const char *member : { "label", "help" }) {
         QString text = option.value(QLatin1String(member)).toString();
-        // A label's "&" marks its shortcut key in a window, nothing here.
         if (qstrcmp(member, "label") == 0)
-            text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+            text = plainLabel(text);
         if (!text.isEmpty())
             words << text;
     }
@@ -71,7 +93,8 @@ QJsonObject templateDescription::listing(const pluginEntry &entry)
     for (const char *member : { "description", "version", "name", "options" }) {
         const QJsonValue value = entry.about.value(QLatin1String(member));
         if (!value.isUndefined())
-            object.insert(QLatin1String(member), value);
+            object.insert(QLatin1String(member),
+                qstrcmp(member, "options") == 0 ? plainOptions(value) : value);
     }
     return object;
 }
@@ -87,7 +110,8 @@ QString templateDescription::help(const pluginEntry &entry)
     if (!version.isEmpty())
         lines << QCoreApplication::translate("templateDescription", "Version: %1").arg(version);
     if (entry.folder.isEmpty())
-        lines << QCoreApplication::translate("templateDescription", "Library: %1").arg(QFileInfo(entry.path).absoluteFilePath());
+        lines << QCoreApplication::translate("templateDescription", "Library: %1")
+                     .arg(QFileInfo(entry.path).absoluteFilePath());
     else
         lines << QCoreApplication::translate("templateDescription", "Folder: %1").arg(entry.folder);
     lines << QCoreApplication::translate("templateDescription", "Project name: %1")

@@ -109,7 +109,7 @@ int templateRunner::runRequest(const wizRequest &given, templateStep &step,
     if (titles && !titles->contains(request.key)) {
         m_user.tell(
             QCoreApplication::translate("templateRunner", "Could not load library specified: ")
-                + request.key + QLatin1Char('\n')
+                + request.key + QLatin1Char(' ')
                 + commandLine::titleSuggestion(request.key, *titles),
             QCoreApplication::translate("templateRunner", "Oh Dear"), runUser::Information);
         return 1;
