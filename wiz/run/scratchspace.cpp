@@ -27,6 +27,30 @@ void pointSettingsAt(const QString &folder)
     }
 }
 
+// The user's stored choices where a template reads them (Organization.conf
+// and Organization/Application.conf), copied: a dry run or an update then
+// renders what the real run would, and what the template stores goes to
+// the copy. Links are passed over, and files too large to be choices.
+void copyUserSettings(const QString &from, const QString &to)
+{
+    const qint64 largest = 1 << 20;
+    const auto copyFolder = [&](const QString &source, const QString &target) {
+        const QFileInfoList files = QDir(source).entryInfoList(
+            { QStringLiteral("*.conf") }, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        if (files.isEmpty() || !QDir().mkpath(target))
+            return;
+        for (const QFileInfo &file : files) {
+            if (file.size() <= largest)
+                QFile::copy(file.filePath(), target + QLatin1Char('/') + file.fileName());
+        }
+    };
+    copyFolder(from, to);
+    const QFileInfoList folders = QDir(from).entryInfoList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &folder : folders)
+        copyFolder(folder.filePath(), to + QLatin1Char('/') + folder.fileName());
+}
+
 // Qt's own defaults on this platform, for the rest of a process that goes on.
 void pointSettingsBack()
 {
@@ -49,6 +73,8 @@ scratchSpace::scratchSpace()
     interruptGuard::setScratchFolder(QFile::encodeName(m_dir.path()));
     m_valid = QDir(m_dir.path()).mkdir(QStringLiteral("location"))
         && QDir(m_dir.path()).mkdir(QStringLiteral("settings"));
+    copyUserSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+        m_dir.filePath(QStringLiteral("settings/user")));
     pointSettingsAt(m_dir.filePath(QStringLiteral("settings")));
 }
 
