@@ -8,10 +8,6 @@
         <translation>%1 braucht einen Wert: %1 %2</translation>
     </message>
     <message>
-        <source>%1: use %2=replace, %2=keep or %2=fail</source>
-        <translation>%1: möglich sind %2=replace, %2=keep oder %2=fail</translation>
-    </message>
-    <message>
         <source>unknown option %1</source>
         <translation>unbekannte Option %1</translation>
     </message>
@@ -63,6 +59,18 @@
     <message>
         <source>DIR</source>
         <translation>VERZEICHNIS</translation>
+    </message>
+    <message>
+        <source>PROJECT</source>
+        <translation>PROJEKT</translation>
+    </message>
+    <message>
+        <source>%1: use %2=replace, %2=keep, %2=fail or %2=merge</source>
+        <translation>%1: %2=replace, %2=keep, %2=fail oder %2=merge angeben</translation>
+    </message>
+    <message>
+        <source>%1: use %2=markers, %2=mine or %2=template</source>
+        <translation>%1: %2=markers, %2=mine oder %2=template angeben</translation>
     </message>
 </context>
 <context>
@@ -168,10 +176,6 @@
         <translation>die Version</translation>
     </message>
     <message>
-        <source>--help-template needs the title of a template; see wiz --list</source>
-        <translation>--help-template braucht den Titel einer Vorlage; siehe wiz --list</translation>
-    </message>
-    <message>
         <source>Usage: wiz                         open the wizard&apos;s window
        wiz /path=LOCATION /project=NAME &quot;/key=TITLE&quot; [FLAG...] [ARGUMENT...]
        wiz --template DIR [/path=LOCATION /project=NAME [/OPTION=VALUE...]]
@@ -203,7 +207,17 @@ Flags of an unattended run, anywhere among the arguments:
   --verbose, -v    after the run, print what was done to each file
   --existing=WHAT  an existing file that would change: replace it (the
                    default), keep it as it is, or fail: write nothing at
-                   all and exit 1
+                   all and exit 1, or merge: update a recorded project
+  --no-record      leave no record of how the project was made (.wiz)
+
+  --update PROJECT [/OPTION=VALUE...] [--dry-run] [-v]
+                   bring PROJECT up to the newer version of the template
+                   that made it: your edits and the template&apos;s changes are
+                   merged; exit 4 when conflicts are left in files
+  --conflict=WHAT  with --update: markers (the default), mine or template
+  --restore-deleted  with --update: bring back files you deleted
+  --undo PROJECT [--force]
+                   undo the last update; --force also over files edited since
 
   --list           print the title of each template, one a line
   --json           with --list: a JSON array of {&quot;title&quot;, &quot;library&quot;}, with
@@ -244,85 +258,18 @@ is written whole or not at all and keeps its mode, owner and group; a file
 that already holds the same bytes is not touched; nothing is written through
 a link, into another user&apos;s folder, or over a file with other hard links.
 </source>
-        <translation>Aufruf: wiz                         das Fenster des Assistenten öffnen
-       wiz /path=ORT /project=NAME &quot;/key=TITEL&quot; [SCHALTER...] [ARGUMENT...]
-       wiz --template VERZEICHNIS [/path=ORT /project=NAME [/OPTION=WERT...]]
-       wiz --list [--json] | --paths | --help-template TITEL | --help | --version
-
-Legt ein neues Quellprojekt aus einer Vorlage an. Mit Argumenten arbeitet wiz
-ohne Rückfragen: Es legt das Verzeichnis ORT/NAME an, lässt die Vorlage mit
-dem Titel TITEL hineinschreiben und endet.
-
-  /path=ORT        vorhandenes Verzeichnis, in dem das Projektverzeichnis entsteht
-  /project=NAME    Projektname; zugleich der Name seines Verzeichnisses
-  /key=TITEL       die Vorlage, mit ihrem Titel, wie --list ihn ausgibt
-  ARGUMENT         alles andere erhält die Vorlage, zum Beispiel
-                   /title=TEXT oder /panel=NAME für &quot;Create C++ Scripted UI / Panel&quot;
-  %VAR% in einem Argument wird durch die Umgebungsvariable VAR ersetzt.
-  --template VERZEICHNIS
-                   den Vorlagenordner VERZEICHNIS statt einer gelisteten Vorlage
-                   verwenden (ohne /key); allein das Fenster mit dieser Vorlage öffnen.
-                   VERZEICHNIS und alles darin muss Ihnen oder root gehören und
-                   darf für niemanden sonst schreibbar sein
-  --trust          mit --template: VERZEICHNIS auch dann verwenden, wenn Teile
-                   darunter einem anderen Benutzer gehören oder andere in sie
-                   schreiben dürfen
-
-Schalter eines Laufs ohne Rückfragen, an beliebiger Stelle:
-  --batch          niemand ist da: kein Fenster, und jeder Dialog wird wie mit
-                   Escape geschlossen, auch auf einem Bildschirm
-  --dry-run        nichts schreiben und keine Einstellung ändern; für jede
-                   Datei ausgeben, was der Lauf mit ihr täte (create, replace,
-                   unchanged, kept oder failed, und ihren Pfad), mit dem
-                   Rückgabewert des Laufs
-  --verbose, -v    nach dem Lauf ausgeben, was mit jeder Datei geschah
-  --existing=WAS   eine vorhandene Datei, die sich ändern würde: ersetzen
-                   (replace, die Vorgabe), unverändert lassen (keep) oder
-                   scheitern (fail): gar nichts schreiben und mit 1 enden
-
-  --list           den Titel jeder Vorlage ausgeben, einen je Zeile
-  --json           mit --list: ein JSON-Array aus {&quot;title&quot;, &quot;library&quot;}, mit
-                   &quot;description&quot;, &quot;version&quot;, &quot;name&quot;, &quot;options&quot; und
-                   &quot;shadows&quot;, wo es sie gibt
-  --paths          jeden Ordner, in dem Vorlagen gesucht werden, der Reihe
-                   nach ausgeben, mit dem, was dort gefunden wurde, oder dem
-                   Grund, warum er übergangen wurde
-  --help-template TITEL
-                   ausgeben, was die Vorlage über sich selbst sagt:
-                   Beschreibung, Version, Regel für den Projektnamen und ihre
-                   Optionen /NAME=WERT
-  --help, -h       diesen Text ausgeben
-  --version        die Version von wiz ausgeben
-
-Beispiel:
-  wiz /path=/tmp /project=meter &quot;/key=Create C++ Scripted UI / Panel&quot; /title=Meter
-
-Vorlagen sind die Bibliotheken und Vorlagenordner (Ordner mit template.json) in
-./plugins; wo es dieses Verzeichnis nicht gibt oder es keine Bibliothek enthält,
-die im Verzeichnis plugins neben wiz oder in ../lib/wiz/plugins daneben (für ein
-wiz in /usr/bin oder /usr/local/bin beide, /usr/lib/wiz/plugins und
-/usr/local/lib/wiz/plugins). Danach die in jedem Verzeichnis von WIZ_PLUGIN_PATH
-(getrennt durch &quot;:&quot;) und in Ihrem eigenen $XDG_DATA_HOME/wiz/plugins
-(~/.local/share/wiz/plugins); eine spätere Vorlage gleichen Titels gewinnt.
-Vorlagenordner werden außerdem aus ../share/wiz/templates neben wiz und aus
-$XDG_DATA_HOME/wiz/templates gelesen. Eine Bibliothek oder ein Verzeichnis, in
-das andere Benutzer schreiben dürfen oder das einem anderen Benutzer als Ihnen
-oder root gehört, wird nicht geladen, ebenso wenig eine darunter (außer unter
-einem Verzeichnis mit Sticky-Bit wie /tmp). Was jede Bibliothek geliefert hat,
-wird in $XDG_CACHE_HOME/wiz (~/.cache/wiz) gespeichert.
-
-Rückgabewert: 0 alle Dateien geschrieben; 1 die Vorlage konnte nicht laufen oder
-hat nichts geschrieben, oder --existing=fail hat eine Datei gefunden, die sich
-ändern würde; 2 kein Bildschirm für das Fenster; 3 einige Dateien konnten nicht
-geschrieben werden; 128 + N durch Signal N beendet (die temporären Dateien des
-Laufs entfernt).
-
-wiz schreibt jede Datei selbst und sagt wahrheitsgemäß, was aus jeder wurde:
-Eine Datei wird ganz oder gar nicht geschrieben und behält Modus, Besitzer und
-Gruppe; eine Datei, die schon dieselben Bytes enthält, bleibt unberührt; nichts
-wird durch eine Verknüpfung, in den Ordner eines anderen Benutzers oder über
-eine Datei mit weiteren harten Verknüpfungen geschrieben.
-</translation>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>mergeModule</name>
+    <message>
+        <source>%1 is no merge module</source>
+        <translation>%1 ist kein Zusammenführungsmodul</translation>
+    </message>
+    <message>
+        <source>the merge module is not installed (%1)</source>
+        <translation>das Zusammenführungsmodul ist nicht installiert (%1)</translation>
     </message>
 </context>
 <context>
@@ -330,6 +277,25 @@ eine Datei mit weiteren harten Verknüpfungen geschrieben.
     <message>
         <source>no one can answer this dialog, closed it: %1</source>
         <translation>niemand kann diesen Dialog beantworten, er wurde geschlossen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>nameRule</name>
+    <message>
+        <source>&quot;%1&quot; does not match %2.</source>
+        <translation>„%1“ passt nicht zu %2.</translation>
+    </message>
+    <message>
+        <source>any folder name</source>
+        <translation>ein beliebiger Ordnername</translation>
+    </message>
+    <message>
+        <source>matches %1</source>
+        <translation>passt zu %1</translation>
+    </message>
+    <message>
+        <source>a C++ identifier (letters, digits and &quot;_&quot;, not beginning with a digit)</source>
+        <translation>ein C++-Bezeichner (Buchstaben, Ziffern und „_“, nicht mit einer Ziffer am Anfang)</translation>
     </message>
 </context>
 <context>
@@ -511,6 +477,95 @@ eine Datei mit weiteren harten Verknüpfungen geschrieben.
     </message>
 </context>
 <context>
+    <name>projectFiles</name>
+    <message>
+        <source>a folder on its way is a link or no folder</source>
+        <translation>ein Ordner auf dem Weg ist eine Verknüpfung oder kein Ordner</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>es ist eine symbolische Verknüpfung</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+</context>
+<context>
+    <name>projectRecord</name>
+    <message>
+        <source>the record is not valid JSON: %1</source>
+        <translation>der Vermerk ist kein gültiges JSON: %1</translation>
+    </message>
+    <message>
+        <source>the record has format %1, this wizard reads format %2</source>
+        <translation>der Vermerk hat das Format %1, dieser Assistent liest das Format %2</translation>
+    </message>
+    <message>
+        <source>the record names no template</source>
+        <translation>der Vermerk nennt keine Vorlage</translation>
+    </message>
+    <message>
+        <source>the record&apos;s template kind &quot;%1&quot; is neither library nor folder</source>
+        <translation>die Vorlagenart „%1“ des Vermerks ist weder library noch folder</translation>
+    </message>
+    <message>
+        <source>the record&apos;s project name &quot;%1&quot; is not one folder name</source>
+        <translation>der Projektname „%1“ des Vermerks ist kein einzelner Ordnername</translation>
+    </message>
+    <message>
+        <source>the record names the file &quot;%1&quot;, which is not below the project folder</source>
+        <translation>der Vermerk nennt die Datei „%1“, die nicht unterhalb des Projektordners liegt</translation>
+    </message>
+    <message>
+        <source>the record names the source &quot;%1&quot;, which is not below the template&apos;s files</source>
+        <translation>der Vermerk nennt die Quelle „%1“, die nicht unterhalb der Dateien der Vorlage liegt</translation>
+    </message>
+    <message>
+        <source>the record names the file %1 twice</source>
+        <translation>der Vermerk nennt die Datei %1 zweimal</translation>
+    </message>
+    <message>
+        <source>the record&apos;s hash of %1 is no SHA-256</source>
+        <translation>der Hash von %1 im Vermerk ist kein SHA-256</translation>
+    </message>
+    <message>
+        <source>the base of %1 is missing from the record</source>
+        <translation>die Basis von %1 fehlt im Vermerk</translation>
+    </message>
+    <message>
+        <source>the base of %1 does not match its hash: the record was changed</source>
+        <translation>die Basis von %1 passt nicht zu ihrem Hash: der Vermerk wurde verändert</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no record of how it was made (.wiz)</source>
+        <translation>%1 enthält keinen Vermerk, wie es erstellt wurde (.wiz)</translation>
+    </message>
+    <message>
+        <source>the record %1/.wiz/project.json cannot be read: %2</source>
+        <translation>der Vermerk %1/.wiz/project.json kann nicht gelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>projectUpdate</name>
+    <message>
+        <source>cannot update %1: %2</source>
+        <translation>%1 kann nicht aktualisiert werden: %2</translation>
+    </message>
+    <message>
+        <source>no template is titled &quot;%1&quot;, which made it; see wiz --list</source>
+        <translation>keine Vorlage heißt „%1“, die es erstellt hat; siehe wiz --list</translation>
+    </message>
+    <message>
+        <source>the template &quot;%1&quot; is version %2, older than %3, which made it</source>
+        <translation>die Vorlage „%1“ hat die Version %2, älter als %3, mit der es erstellt wurde</translation>
+    </message>
+</context>
+<context>
     <name>projectWriter</name>
     <message>
         <source>%1 belongs to another user</source>
@@ -565,6 +620,17 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
     </message>
 </context>
 <context>
+    <name>runRecorder</name>
+    <message>
+        <source>%1 was made with the template &quot;%2&quot;; its record is left as it is</source>
+        <translation>%1 wurde mit der Vorlage „%2“ erstellt; sein Vermerk bleibt, wie er ist</translation>
+    </message>
+    <message>
+        <source>%1&apos;s record is left as it is: %2</source>
+        <translation>der Vermerk von %1 bleibt, wie er ist: %2</translation>
+    </message>
+</context>
+<context>
     <name>runReport</name>
     <message>
         <source>cannot write the report: %1</source>
@@ -581,24 +647,8 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
 <context>
     <name>templateDescription</name>
     <message>
-        <source>&quot;%1&quot; does not match %2.</source>
-        <translation>„%1“ passt nicht zu %2.</translation>
-    </message>
-    <message>
         <source> (default: %1)</source>
         <translation> (Standard: %1)</translation>
-    </message>
-    <message>
-        <source>any folder name</source>
-        <translation>ein beliebiger Ordnername</translation>
-    </message>
-    <message>
-        <source>matches %1</source>
-        <translation>passt zu %1</translation>
-    </message>
-    <message>
-        <source>a C++ identifier (letters, digits and &quot;_&quot;, not beginning with a digit)</source>
-        <translation>ein C++-Bezeichner (Buchstaben, Ziffern und „_“, nicht mit einer Ziffer am Anfang)</translation>
     </message>
     <message>
         <source>Version: %1</source>
@@ -732,6 +782,57 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
     <message>
         <source>Copied</source>
         <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>nothing was written: your edits in %1 cannot be kept for wiz --undo</source>
+        <translation>nichts wurde geschrieben: Ihre Änderungen in %1 können nicht für wiz --undo aufbewahrt werden</translation>
+    </message>
+    <message>
+        <source>your edits of %1 were replaced; wiz --undo %2 brings them back</source>
+        <translation>Ihre Änderungen an %1 wurden ersetzt; wiz --undo %2 holt sie zurück</translation>
+    </message>
+</context>
+<context>
+    <name>updateRun</name>
+    <message>
+        <source>%1 still holds the conflict markers of the last update; resolve them first</source>
+        <translation>%1 enthält noch die Konfliktmarken der letzten Aktualisierung; lösen Sie sie zuerst auf</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>nothing was changed: %1 cannot be kept for undo</source>
+        <translation>nichts wurde geändert: %1 kann nicht für das Rückgängigmachen aufbewahrt werden</translation>
+    </message>
+    <message>
+        <source>nothing was changed: the undo record of %1 cannot be written</source>
+        <translation>nichts wurde geändert: der Rückgängig-Vermerk von %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>there is nothing to undo in %1</source>
+        <translation>in %1 gibt es nichts rückgängig zu machen</translation>
+    </message>
+    <message>
+        <source>the undo record names &quot;%1&quot;, which is not below the project folder</source>
+        <translation>der Rückgängig-Vermerk nennt „%1“, das nicht unterhalb des Projektordners liegt</translation>
+    </message>
+    <message>
+        <source>the undo record of %1 is damaged; nothing was undone</source>
+        <translation>der Rückgängig-Vermerk von %1 ist beschädigt; nichts wurde rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>%1 was changed since the update; nothing was undone (--force undoes it anyway)</source>
+        <translation>%1 wurde seit der Aktualisierung geändert; nichts wurde rückgängig gemacht (--force macht es trotzdem rückgängig)</translation>
+    </message>
+    <message>
+        <source>the undo copy of %1 is missing or changed; nothing was undone</source>
+        <translation>die Rückgängig-Kopie von %1 fehlt oder wurde geändert; nichts wurde rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>the undo copy of the record is missing; nothing was undone</source>
+        <translation>die Rückgängig-Kopie des Vermerks fehlt; nichts wurde rückgängig gemacht</translation>
     </message>
 </context>
 <context>
