@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -51,6 +52,19 @@ void copyUserSettings(const QString &from, const QString &to)
         copyFolder(folder.filePath(), to + QLatin1Char('/') + folder.fileName());
 }
 
+// $TMPDIR when it is set; otherwise the user's runtime folder, which is
+// private and in memory: a render there does not wait for a journalled disk
+// to create and remove its folders.
+QString scratchRoot()
+{
+    if (qEnvironmentVariableIsEmpty("TMPDIR")) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+            return QDir::cleanPath(runtime);
+    }
+    return QDir::tempPath();
+}
+
 // Qt's own defaults on this platform, for the rest of a process that goes on.
 void pointSettingsBack()
 {
@@ -64,7 +78,7 @@ void pointSettingsBack()
 } // namespace
 
 scratchSpace::scratchSpace()
-    : m_dir(QDir::tempPath() + QLatin1Char('/') + prefix
+    : m_dir(scratchRoot() + QLatin1Char('/') + prefix
         + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"))
 {
     m_dir.setAutoRemove(false);
@@ -94,7 +108,7 @@ QString scratchSpace::location() const
 void scratchSpace::removeStale()
 {
 #ifdef Q_OS_UNIX
-    const QDir temp(QDir::tempPath());
+    const QDir temp(scratchRoot());
     const QStringList names = temp.entryList(
         { prefix + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : names) {
