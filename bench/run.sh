@@ -13,12 +13,16 @@
 #                      scripted panel library's; a folder of 1,000 files run
 #                      with wiz --template against cp -r of its files
 #                      (bench/template_folder.sh)
+#   record             what the project record adds to the 1,000-file run,
+#                      against cp -r; an up-to-date update against a plain
+#                      run (bench/record.sh)
 #
 #   baseline           with a second build directory (another revision, built
 #                      alike), the unattended run and wiz --list against that
 #                      build's: a run and a remembered (warm) list may cost at
 #                      most 5 %, a list that asks every library again (cold)
-#                      at most 30 %
+#                      at most 30 %; a 12-file template folder's run too
+#                      (against the revision before the record: its cost)
 #
 # Usage: sh bench/run.sh BUILD_DIR [BASELINE_BUILD_DIR]
 #        (./build.sh bench [REVISION] does all of it)
@@ -144,7 +148,17 @@ if [ -n "$baseline" ]; then
         -n warm "cd \"$build\" && rm -rf \"$tmp/none\" && ./wiz --list" \
         -n cold "cd \"$build\" && rm -rf \"$XDG_CACHE_HOME\" && ./wiz --list" \
         -n baseline "cd \"$baseline\" && rm -rf \"$tmp/none\" && ./wiz --list"
-    python3 - "$tmp/baseline.json" "$tmp/listing.json" <<'EOF'
+    echo
+    echo "== A 12-file template folder's run against $baseline (hyperfine)"
+    # With the revision before the record as the baseline, this is what the
+    # record costs a plain run.
+    python3 "$here/make_template_tree.py" "$tmp/small" 12 60000
+    folder="./wiz --template \"$tmp/small\" \"/path=$tmp/out\" /project=meter"
+    hyperfine --shell=sh --warmup 5 --runs 60 --prepare "rm -rf \"$tmp/out/meter\"" \
+        --export-json "$tmp/folder.json" \
+        -n folder "cd \"$build\" && $folder" \
+        -n baseline "cd \"$baseline\" && $folder"
+    python3 - "$tmp/baseline.json" "$tmp/listing.json" "$tmp/folder.json" <<'EOF'
 import json, sys
 
 def verdict(results, name, limit):
@@ -160,6 +174,8 @@ verdict(runs, "unattended", 1.05)
 lists = {r["command"]: r for r in json.load(open(sys.argv[2]))["results"]}
 verdict(lists, "warm", 1.05)
 verdict(lists, "cold", 1.30)
+folders = {r["command"]: r for r in json.load(open(sys.argv[3]))["results"]}
+verdict(folders, "folder", 1.05)
 EOF
     exit 0
 fi
@@ -234,3 +250,6 @@ EOF
 
 echo
 sh "$here/template_folder.sh" "$build"
+
+echo
+sh "$here/record.sh" "$build"

@@ -1616,8 +1616,8 @@ void tst_cli::templateFolderStaysInside_data()
     QTest::newRow("control character given")
         << R"({"title": "UP", "options": [{"name": "up", "default": "a"}])" + up
         << QStringList { "/up=.\x01." }
-        << QByteArray(": the value of \"up\" holds the character U+0001, which no name or value "
-                      "may hold\n");
+        << QByteArray(": the output path \".?./.?./PWNED.txt\" holds the control character "
+                      "U+0001\n");
 }
 
 void tst_cli::templateFolderStaysInside()

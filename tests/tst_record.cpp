@@ -151,6 +151,12 @@ void tst_record::refused_data()
                                    << "not below the project folder";
     QTest::newRow("NUL in a path") << "path a\\u0000b"
                                    << "not below the project folder";
+    QTest::newRow("escape sequence in a path") << "path a\\u001b]0;x\\u0007b"
+                                               << "not below the project folder";
+    QTest::newRow("line end in a path") << "path a\\nwiz: done"
+                                        << "not below the project folder";
+    QTest::newRow("absolute source") << "source /etc/passwd"
+                                     << "not below the template's files";
     QTest::newRow("path into the record") << "path .wiz/project.json"
                                           << "not below the project folder";
     QTest::newRow("source with ..") << "source ../../x"

@@ -1,10 +1,15 @@
+#include "fixturedir.h"
 #include "wiztest.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+
+#include <csignal>
 
 // wiz --update and wiz --undo through the real program, on a template folder
 // that the test writes in one version and then in the next.
@@ -28,6 +33,8 @@ private slots:
     void gitIndexUntouched();
     void rerunReplacesAndUndoBringsBack();
     void rerunMerges();
+    void interruptedThenUndone();
+    void scriptedPanelKeepsItsGuid();
 
 private:
     struct Run
@@ -36,6 +43,7 @@ private:
         QByteArray out;
         QByteArray err;
     };
+    QProcessEnvironment environment(const QString &epoch = QString()) const;
     Run wiz(const QStringList &arguments, const QString &epoch = QString()) const;
     void writeTemplate(const QString &version, const Tree &files);
     Run generate(const Tree &files, const QStringList &more = {});
@@ -66,17 +74,23 @@ void tst_updaterun::init()
     QVERIFY(QDir(m_root->path()).mkpath("work"));
 }
 
-tst_updaterun::Run tst_updaterun::wiz(const QStringList &arguments, const QString &epoch) const
+QProcessEnvironment tst_updaterun::environment(const QString &epoch) const
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("WIZ_PLUGIN_PATH", m_root->path() + "/plugins");
+    environment.insert("XDG_CONFIG_HOME", m_root->path() + "/config");
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     if (!epoch.isEmpty())
         environment.insert("SOURCE_DATE_EPOCH", epoch);
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+tst_updaterun::Run tst_updaterun::wiz(const QStringList &arguments, const QString &epoch) const
+{
+    QProcess process;
+    process.setProcessEnvironment(environment(epoch));
     process.setWorkingDirectory(m_root->path() + "/work");
     process.start(WIZ_BUILD_DIR "/wiz", arguments);
     Run run;
@@ -330,7 +344,10 @@ void tst_updaterun::refused_data()
     QTest::newRow("tampered base") << "tamper" << QByteArray("does not match its hash");
     QTest::newRow("no record") << "no record" << QByteArray("holds no record");
     QTest::newRow("older template") << "older" << QByteArray("is version 0.9, older than 1.0");
-    QTest::newRow("path with ..") << "dotdot" << QByteArray("not below the project folder");
+    // A path the record names: outside the project, or unfit for a name.
+    for (const char *path : { "../a.txt", "/tmp/a.txt", "a\\u0000.txt", "a\\u001b[2J.txt" })
+        QTest::addRow("record path %s", path)
+            << QString("path ") + path << QByteArray("not below the project folder");
     QTest::newRow("unknown template") << "title" << QByteArray("no template is titled \"Gone\"");
 }
 
@@ -347,8 +364,9 @@ void tst_updaterun::refused()
             "x\n");
     else if (spoil == "no record")
         QVERIFY(QDir(project() + "/.wiz").removeRecursively());
-    else if (spoil == "dotdot")
-        wiztest::writeAll(json, wiztest::readAll(json).replace("\"a.txt\"", "\"../a.txt\""));
+    else if (spoil.startsWith("path "))
+        wiztest::writeAll(
+            json, wiztest::readAll(json).replace("\"a.txt\"", '"' + spoil.mid(5).toUtf8() + '"'));
     else if (spoil == "title")
         wiztest::writeAll(json, wiztest::readAll(json).replace("\"Update Sample\"", "\"Gone\""));
     const Tree before = tree();
@@ -445,6 +463,111 @@ void tst_updaterun::rerunMerges()
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QByteArray("merge p/a.txt\nremove p/docs/d.md\n"));
     QCOMPARE(wiztest::readAll(project() + "/a.txt"), QByteArray("ONE\ntwo\nthree\n"));
+}
+
+void tst_updaterun::interruptedThenUndone()
+{
+    // SIGTERM while the update writes its files: no temporary file stays,
+    // every file is whole, old or new, and wiz --undo brings the tree back,
+    // files the update had not reached yet included.
+    Tree first, second;
+    for (const char *name : { "a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt" }) {
+        first.insert(name, "one\ntwo\n");
+        second.insert(name, "one\ntwo\nthree\n");
+    }
+    second.insert("g.txt", "new\n");
+    QCOMPARE(generate(first).status, 0);
+    wiztest::writeAll(project() + "/a.txt", "ONE\ntwo\n");
+    const Tree before = tree();
+    writeTemplate("1.1", second);
+
+    QProcessEnvironment slow = environment();
+    slow.insert("LD_PRELOAD", wiztest::FixtureDir::fixturePath("fulldisk"));
+    slow.insert("WIZ_FULL_PREFIX", project() + '/');
+    slow.insert("WIZ_SLOW_MS", "300");
+    slow.insert("ASAN_OPTIONS", slow.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    QProcess run;
+    run.setProcessEnvironment(slow);
+    run.setWorkingDirectory(m_root->path() + "/work");
+    run.start(WIZ_BUILD_DIR "/wiz", { "--update", project() });
+    QVERIFY(run.waitForStarted());
+    // Until the first file of the project shows the template's new text.
+    const auto busy = [&] {
+        for (const QString &name : first.keys()) {
+            if (wiztest::readAll(project() + '/' + name).endsWith("three\n"))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(busy(), 20000);
+    QCOMPARE(::kill(pid_t(run.processId()), SIGTERM), 0);
+    QVERIFY(run.waitForFinished(10000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 128 + SIGTERM);
+
+    static const QRegularExpression undoFile(
+        "\\A\\.wiz/undo/(files/[0-9a-f]{64}|record\\.json|undo\\.json)\\z");
+    int reached = 0;
+    for (const QString &name : wiztest::tree(project(), true)) {
+        const QByteArray bytes = wiztest::readAll(project() + '/' + name);
+        if (second.contains(name) && bytes == second.value(name)) {
+            ++reached;
+            continue;
+        }
+        if (name == "a.txt" && bytes == "ONE\ntwo\nthree\n") {
+            ++reached;
+            continue;
+        }
+        QVERIFY2(before.value(name) == bytes || undoFile.match(name).hasMatch(), qPrintable(name));
+    }
+    QVERIFY(reached > 0);
+    QVERIFY2(reached < int(second.size()), "the update ended before the signal");
+
+    const Run undone = wiz({ "--undo", project() });
+    QVERIFY2(undone.status == 0, undone.err.constData());
+    QCOMPARE(tree(), before);
+}
+
+void tst_updaterun::scriptedPanelKeepsItsGuid()
+{
+    // Unattended without a title, the details dialog is closed as by Escape
+    // and its stored choice asks for the project files; an update asks again
+    // and gets the same answer.
+    QVERIFY(QDir(m_root->path()).mkpath("config/zelk"));
+    wiztest::writeAll(
+        m_root->path() + "/config/zelk/wiz.conf", "[General]\nzelk_script_wizard_sln=1\n");
+    const QStringList make { "/path=" + m_root->path() + "/out", "/project=meter",
+        "/key=Create C++ Scripted UI / Panel" };
+    const Run made = wiz(make);
+    QVERIFY2(made.status == 0, made.err.constData());
+    const QString folder = m_root->path() + "/out/meter";
+    const QJsonObject record
+        = QJsonDocument::fromJson(wiztest::readAll(folder + "/.wiz/project.json")).object();
+    QCOMPARE(record.value("template").toObject().value("kind").toString(), QString("library"));
+    const QByteArray guid = record.value("guids").toArray().first().toString().toUtf8();
+    QCOMPARE(guid.size(), 36);
+    const QByteArray sln = wiztest::readAll(folder + "/meter.sln");
+    const QByteArray vcxproj = wiztest::readAll(folder + "/meter.vcxproj");
+    QVERIFY2(sln.toLower().contains(guid.toLower()), sln.constData());
+    QVERIFY2(vcxproj.toLower().contains(guid.toLower()), vcxproj.constData());
+
+    wiztest::writeAll(folder + "/meter.cpp", wiztest::readAll(folder + "/meter.cpp") + "// mine\n");
+    const QByteArray cpp = wiztest::readAll(folder + "/meter.cpp");
+    const Run update = wiz({ "--update", folder, "-v" });
+    QVERIFY2(update.status == 0, update.err.constData());
+    for (const char *line : { "kept meter/meter.cpp\n", "unchanged meter/meter.sln\n",
+             "unchanged meter/meter.vcxproj\n", "unchanged meter/docs/meter.md\n" })
+        QVERIFY2(update.out.contains(line), update.out.constData());
+    QVERIFY2(!update.out.contains("replace") && !update.out.contains("conflict"),
+        update.out.constData());
+    QCOMPARE(wiztest::readAll(folder + "/meter.sln"), sln);
+    QCOMPARE(wiztest::readAll(folder + "/meter.vcxproj"), vcxproj);
+    QCOMPARE(wiztest::readAll(folder + "/meter.cpp"), cpp);
+
+    // Generating again is the same run: the project keeps its identity.
+    const Run again = wiz(make + QStringList { "-v" });
+    QVERIFY2(again.status == 0, again.err.constData());
+    QVERIFY2(again.out.contains("unchanged meter/meter.sln\n"), again.out.constData());
 }
 
 WIZ_TEST_MAIN(tst_updaterun)

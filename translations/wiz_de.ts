@@ -8,10 +8,6 @@
         <translation>%1 braucht einen Wert: %1 %2</translation>
     </message>
     <message>
-        <source>%1: use %2=replace, %2=keep or %2=fail</source>
-        <translation>%1: möglich sind %2=replace, %2=keep oder %2=fail</translation>
-    </message>
-    <message>
         <source>unknown option %1</source>
         <translation>unbekannte Option %1</translation>
     </message>
@@ -80,6 +76,22 @@
     <message>
         <source>DIR</source>
         <translation>VERZEICHNIS</translation>
+    </message>
+    <message>
+        <source>PROJECT</source>
+        <translation>PROJEKT</translation>
+    </message>
+    <message>
+        <source>%1: use %2=replace, %2=keep, %2=fail or %2=merge</source>
+        <translation>%1: %2=replace, %2=keep, %2=fail oder %2=merge angeben</translation>
+    </message>
+    <message>
+        <source>%1: use %2=markers, %2=mine or %2=template</source>
+        <translation>%1: %2=markers, %2=mine oder %2=template angeben</translation>
+    </message>
+    <message>
+        <source>%1: the template has no option &quot;%2&quot;; the closest is &quot;%3&quot; (the wizard&apos;s own are /path=, /project= and /key=)</source>
+        <translation>%1: die Vorlage hat keine Option „%2“; am nächsten kommt „%3“ (die des Assistenten sind /path=, /project= und /key=)</translation>
     </message>
 </context>
 <context>
@@ -194,10 +206,6 @@
     <message>
         <source>the version</source>
         <translation>die Version</translation>
-    </message>
-    <message>
-        <source>--help-template needs the title of a template; see wiz --list</source>
-        <translation>--help-template braucht den Titel einer Vorlage; siehe wiz --list</translation>
     </message>
     <message>
         <source>Usage: wiz                         open the wizard&apos;s window
@@ -385,6 +393,17 @@ und Gruppe; eine Datei, die schon dieselben Bytes enthält, bleibt unberührt;
 nichts wird durch eine Verknüpfung, in den Ordner eines anderen Benutzers
 oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
 </translation>
+    </message>
+</context>
+<context>
+    <name>mergeModule</name>
+    <message>
+        <source>%1 is no merge module</source>
+        <translation>%1 ist kein Zusammenführungsmodul</translation>
+    </message>
+    <message>
+        <source>the merge module is not installed (%1)</source>
+        <translation>das Zusammenführungsmodul ist nicht installiert (%1)</translation>
     </message>
 </context>
 <context>
@@ -592,6 +611,71 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
     </message>
 </context>
 <context>
+    <name>projectFiles</name>
+    <message>
+        <source>a folder on its way is a link or no folder</source>
+        <translation>ein Ordner auf dem Weg ist eine Verknüpfung oder kein Ordner</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>es ist eine symbolische Verknüpfung</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+</context>
+<context>
+    <name>projectRecord</name>
+    <message>
+        <source>the record is not valid JSON: %1</source>
+        <translation>der Vermerk ist kein gültiges JSON: %1</translation>
+    </message>
+    <message>
+        <source>the record has format %1, this wizard reads format %2</source>
+        <translation>der Vermerk hat das Format %1, dieser Assistent liest das Format %2</translation>
+    </message>
+    <message>
+        <source>the record names the file %1 twice</source>
+        <translation>der Vermerk nennt die Datei %1 zweimal</translation>
+    </message>
+    <message>
+        <source>the base of %1 is missing from the record</source>
+        <translation>die Basis von %1 fehlt im Vermerk</translation>
+    </message>
+    <message>
+        <source>the base of %1 does not match its hash: the record was changed</source>
+        <translation>die Basis von %1 passt nicht zu ihrem Hash: der Vermerk wurde verändert</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no record of how it was made (.wiz)</source>
+        <translation>%1 enthält keinen Vermerk, wie es erstellt wurde (.wiz)</translation>
+    </message>
+    <message>
+        <source>the record %1/.wiz/project.json cannot be read: %2</source>
+        <translation>der Vermerk %1/.wiz/project.json kann nicht gelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>projectUpdate</name>
+    <message>
+        <source>cannot update %1: %2</source>
+        <translation>%1 kann nicht aktualisiert werden: %2</translation>
+    </message>
+    <message>
+        <source>no template is titled &quot;%1&quot;, which made it; see wiz --list</source>
+        <translation>keine Vorlage heißt „%1“, die es erstellt hat; siehe wiz --list</translation>
+    </message>
+    <message>
+        <source>the template &quot;%1&quot; is version %2, older than %3, which made it</source>
+        <translation>die Vorlage „%1“ hat die Version %2, älter als %3, mit der es erstellt wurde</translation>
+    </message>
+</context>
+<context>
     <name>projectWriter</name>
     <message>
         <source>%1 belongs to another user</source>
@@ -643,6 +727,17 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>runRecorder</name>
+    <message>
+        <source>%1 was made with the template &quot;%2&quot;; its record is left as it is</source>
+        <translation>%1 wurde mit der Vorlage „%2“ erstellt; sein Vermerk bleibt, wie er ist</translation>
+    </message>
+    <message>
+        <source>%1&apos;s record is left as it is: %2</source>
+        <translation>der Vermerk von %1 bleibt, wie er ist: %2</translation>
     </message>
 </context>
 <context>
@@ -769,6 +864,57 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
     <message>
         <source>not enough memory</source>
         <translation>nicht genug Speicher</translation>
+    </message>
+    <message>
+        <source>nothing was written: your edits in %1 cannot be kept for wiz --undo</source>
+        <translation>nichts wurde geschrieben: Ihre Änderungen in %1 können nicht für wiz --undo aufbewahrt werden</translation>
+    </message>
+    <message>
+        <source>your edits of %1 were replaced; wiz --undo %2 brings them back</source>
+        <translation>Ihre Änderungen an %1 wurden ersetzt; wiz --undo %2 holt sie zurück</translation>
+    </message>
+</context>
+<context>
+    <name>updateRun</name>
+    <message>
+        <source>%1 still holds the conflict markers of the last update; resolve them first</source>
+        <translation>%1 enthält noch die Konfliktmarken der letzten Aktualisierung; lösen Sie sie zuerst auf</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>nothing was changed: %1 cannot be kept for undo</source>
+        <translation>nichts wurde geändert: %1 kann nicht für das Rückgängigmachen aufbewahrt werden</translation>
+    </message>
+    <message>
+        <source>nothing was changed: the undo record of %1 cannot be written</source>
+        <translation>nichts wurde geändert: der Rückgängig-Vermerk von %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>there is nothing to undo in %1</source>
+        <translation>in %1 gibt es nichts rückgängig zu machen</translation>
+    </message>
+    <message>
+        <source>the undo record names &quot;%1&quot;, which is not below the project folder</source>
+        <translation>der Rückgängig-Vermerk nennt „%1“, das nicht unterhalb des Projektordners liegt</translation>
+    </message>
+    <message>
+        <source>the undo record of %1 is damaged; nothing was undone</source>
+        <translation>der Rückgängig-Vermerk von %1 ist beschädigt; nichts wurde rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>%1 was changed since the update; nothing was undone (--force undoes it anyway)</source>
+        <translation>%1 wurde seit der Aktualisierung geändert; nichts wurde rückgängig gemacht (--force macht es trotzdem rückgängig)</translation>
+    </message>
+    <message>
+        <source>the undo copy of %1 is missing or changed; nothing was undone</source>
+        <translation>die Rückgängig-Kopie von %1 fehlt oder wurde geändert; nichts wurde rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>the undo copy of the record is missing; nothing was undone</source>
+        <translation>die Rückgängig-Kopie des Vermerks fehlt; nichts wurde rückgängig gemacht</translation>
     </message>
 </context>
 <context>

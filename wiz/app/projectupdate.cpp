@@ -2,6 +2,7 @@
 
 #include "plugincatalog.h"
 #include "projectrecord.h"
+#include "runuser.h"
 #include "templatesteps.h"
 #include "updaterun.h"
 #include "versioncompare.h"
@@ -11,15 +12,13 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
-#include <cstdio>
-
 namespace {
 
-int fail(const QString &folder, const QString &message)
+int fail(runUser &user, const QString &folder, const QString &message)
 {
-    std::fprintf(stderr, "wiz: %s\n",
-        qPrintable(QCoreApplication::translate("projectUpdate", "cannot update %1: %2")
-                       .arg(QDir::toNativeSeparators(folder), message)));
+    user.tell(QCoreApplication::translate("projectUpdate", "cannot update %1: %2")
+                  .arg(QDir::toNativeSeparators(folder), message),
+        QString(), runUser::Warning);
     return 1;
 }
 
@@ -30,24 +29,24 @@ QString folderOf(const QString &given)
 
 } // namespace
 
-int projectUpdate::update(const wizRequest &request)
+int projectUpdate::update(const wizRequest &request, runUser &user)
 {
     const QString folder = folderOf(request.update);
     projectRecord record;
     QString error;
     if (!projectRecord::read(folder, &record, &error))
-        return fail(folder, error);
+        return fail(user, folder, error);
     const QMap<QString, pluginEntry> entries
         = pluginCatalog::byTitle(pluginCatalog::scan(pluginCatalog::WithoutIcons));
     if (!entries.contains(record.title))
-        return fail(folder,
+        return fail(user, folder,
             QCoreApplication::translate(
                 "projectUpdate", "no template is titled \"%1\", which made it; see wiz --list")
                 .arg(record.title));
     const pluginEntry entry = entries.value(record.title);
     const QString version = entry.about.value(QStringLiteral("version")).toString();
     if (!record.version.isEmpty() && compareVersions(version, record.version) < 0)
-        return fail(folder,
+        return fail(user, folder,
             QCoreApplication::translate(
                 "projectUpdate", "the template \"%1\" is version %2, older than %3, which made it")
                 .arg(record.title, version.isEmpty() ? QStringLiteral("?") : version,
@@ -63,7 +62,7 @@ int projectUpdate::update(const wizRequest &request)
                 record.options.remove(name);
         }
     }
-    return updateRun::run(folder, record, *templateSteps::forEntry(entry), version, request);
+    return updateRun::run(folder, record, *templateSteps::forEntry(entry), version, request, user);
 }
 
 bool projectUpdate::recordedBy(wizRequest &request)
@@ -78,7 +77,7 @@ bool projectUpdate::recordedBy(wizRequest &request)
     return true;
 }
 
-int projectUpdate::undo(const wizRequest &request)
+int projectUpdate::undo(const wizRequest &request, runUser &user)
 {
-    return updateRun::undo(folderOf(request.undo), request);
+    return updateRun::undo(folderOf(request.undo), request, user);
 }

@@ -53,18 +53,18 @@ QString unattendedRun::optionRefusal(const wizRequest &request, const pluginEntr
 
 int unattendedRun::run(wizRequest request, bool display)
 {
+    consoleUser user(display);
     if (!request.update.isEmpty())
-        return projectUpdate::update(request);
+        return projectUpdate::update(request, user);
     if (!request.undo.isEmpty())
-        return projectUpdate::undo(request);
+        return projectUpdate::undo(request, user);
     if (request.existing == wizRequest::Merge) {
         // A project this template made is updated with the options given;
         // any other keeps every file that would change.
         if (projectUpdate::recordedBy(request))
-            return projectUpdate::update(request);
+            return projectUpdate::update(request, user);
         request.existing = wizRequest::Keep;
     }
-    consoleUser user(display);
     templateRunner runner(user);
     pluginEntry entry;
     QString error;

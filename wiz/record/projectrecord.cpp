@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,6 +21,19 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("projectRecord", text);
+}
+
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
+}
+
+// A name from a record as a message shows it: one line, no control
+// character that could rewrite a terminal.
+QString shown(QString name)
+{
+    std::replace_if(name.begin(), name.end(), isControl, QLatin1Char('?'));
+    return name;
 }
 
 bool isHash(const QString &text)
@@ -93,8 +107,8 @@ QByteArray projectRecord::hash(const QByteArray &bytes)
 
 bool projectRecord::isSafePath(const QString &path)
 {
-    if (path.isEmpty() || path.contains(QChar(0)) || path.startsWith(QLatin1Char('/'))
-        || path.contains(QLatin1Char('\\')))
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\'))
+        || std::any_of(path.cbegin(), path.cend(), isControl))
         return false;
     const QStringList parts = path.split(QLatin1Char('/'));
     for (const QString &part : parts) {
@@ -204,7 +218,8 @@ QString readHeader(const QJsonObject &root, projectRecord *out)
         return tr("the record's template kind \"%1\" is neither library nor folder").arg(out->kind);
     if (out->project.isEmpty() || !projectRecord::isSafePath(out->project)
         || out->project.contains(QLatin1Char('/')))
-        return tr("the record's project name \"%1\" is not one folder name").arg(out->project);
+        return tr("the record's project name \"%1\" is not one folder name")
+            .arg(shown(out->project));
     return QString();
 }
 
@@ -218,12 +233,12 @@ QString readFile(const QJsonObject &entry, recordedFile *file)
     file->conflicted = entry.value(QStringLiteral("conflicted")).toBool();
     if (!projectRecord::isSafePath(file->path))
         return tr("the record names the file \"%1\", which is not below the project folder")
-            .arg(file->path);
+            .arg(shown(file->path));
     if (!file->source.isEmpty() && !projectRecord::isSafePath(file->source))
         return tr("the record names the source \"%1\", which is not below the template's files")
-            .arg(file->source);
+            .arg(shown(file->source));
     if (!isHash(sha))
-        return tr("the record's hash of %1 is no SHA-256").arg(file->path);
+        return tr("the record's hash of %1 is no SHA-256").arg(shown(file->path));
     file->sha256 = sha.toLatin1();
     return QString();
 }
@@ -257,19 +272,19 @@ bool projectRecord::parse(const QByteArray &json,
         recordedFile file;
         *error = readFile(value.toObject(), &file);
         if (error->isEmpty() && seen.contains(file.path))
-            *error = tr("the record names the file %1 twice").arg(file.path);
+            *error = tr("the record names the file %1 twice").arg(shown(file.path));
         if (!error->isEmpty())
             return false;
         seen.insert(file.path);
         if (!file.binary && !out.m_bases.contains(file.sha256)) {
             QByteArray bytes;
             if (!blob(file.sha256, &bytes)) {
-                *error = tr("the base of %1 is missing from the record").arg(file.path);
+                *error = tr("the base of %1 is missing from the record").arg(shown(file.path));
                 return false;
             }
             if (hash(bytes) != file.sha256) {
                 *error = tr("the base of %1 does not match its hash: the record was changed")
-                             .arg(file.path);
+                             .arg(shown(file.path));
                 return false;
             }
             out.m_bases.insert(file.sha256, bytes);

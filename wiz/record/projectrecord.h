@@ -62,8 +62,9 @@ public:
         const std::function<bool(const QByteArray &sha256, QByteArray *bytes)> &blob,
         projectRecord *record, QString *error);
 
-    // A path a record may hold: relative, "/"-separated, no NUL, no empty,
-    // "." or ".." part, not inside the record's own folder.
+    // A path a record may hold: relative, "/"-separated, no NUL or other
+    // control character, no empty, "." or ".." part, not inside the record's
+    // own folder.
     static bool isSafePath(const QString &path);
     static QByteArray hash(const QByteArray &bytes);
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -27,6 +28,43 @@ void pointSettingsAt(const QString &folder)
     }
 }
 
+// The user's stored choices where a template reads them (Organization.conf
+// and Organization/Application.conf), copied: a dry run or an update then
+// renders what the real run would, and what the template stores goes to
+// the copy. Links are passed over, and files too large to be choices.
+void copyUserSettings(const QString &from, const QString &to)
+{
+    const qint64 largest = 1 << 20;
+    const auto copyFolder = [&](const QString &source, const QString &target) {
+        const QFileInfoList files = QDir(source).entryInfoList(
+            { QStringLiteral("*.conf") }, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        if (files.isEmpty() || !QDir().mkpath(target))
+            return;
+        for (const QFileInfo &file : files) {
+            if (file.size() <= largest)
+                QFile::copy(file.filePath(), target + QLatin1Char('/') + file.fileName());
+        }
+    };
+    copyFolder(from, to);
+    const QFileInfoList folders = QDir(from).entryInfoList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &folder : folders)
+        copyFolder(folder.filePath(), to + QLatin1Char('/') + folder.fileName());
+}
+
+// $TMPDIR when it is set; otherwise the user's runtime folder, which is
+// private and in memory: a render there does not wait for a journalled disk
+// to create and remove its folders.
+QString scratchRoot()
+{
+    if (qEnvironmentVariableIsEmpty("TMPDIR")) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+            return QDir::cleanPath(runtime);
+    }
+    return QDir::tempPath();
+}
+
 // Qt's own defaults on this platform, for the rest of a process that goes on.
 void pointSettingsBack()
 {
@@ -40,7 +78,7 @@ void pointSettingsBack()
 } // namespace
 
 scratchSpace::scratchSpace()
-    : m_dir(QDir::tempPath() + QLatin1Char('/') + prefix
+    : m_dir(scratchRoot() + QLatin1Char('/') + prefix
         + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"))
 {
     m_dir.setAutoRemove(false);
@@ -49,6 +87,8 @@ scratchSpace::scratchSpace()
     interruptGuard::setScratchFolder(QFile::encodeName(m_dir.path()));
     m_valid = QDir(m_dir.path()).mkdir(QStringLiteral("location"))
         && QDir(m_dir.path()).mkdir(QStringLiteral("settings"));
+    copyUserSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+        m_dir.filePath(QStringLiteral("settings/user")));
     pointSettingsAt(m_dir.filePath(QStringLiteral("settings")));
 }
 
@@ -68,7 +108,7 @@ QString scratchSpace::location() const
 void scratchSpace::removeStale()
 {
 #ifdef Q_OS_UNIX
-    const QDir temp(QDir::tempPath());
+    const QDir temp(scratchRoot());
     const QStringList names = temp.entryList(
         { prefix + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : names) {

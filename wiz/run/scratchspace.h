@@ -4,11 +4,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A dry run's private folder, $TMPDIR/wiz-dry-<pid>-XXXXXX: the template gets
-// its "location" folder as its location, and while it lives every QSettings
-// format and scope points at its "settings" folder, so the template changes
-// no setting. Removed with everything in it at the end, or by the signal
-// handler, or by the next run when this process is gone.
+// A dry run's private folder, wiz-dry-<pid>-XXXXXX in $TMPDIR or else in
+// $XDG_RUNTIME_DIR: the template gets its "location" folder as its location,
+// and while it lives every QSettings format and scope points at its
+// "settings" folder, which starts with a copy of the user's stored choices:
+// the template reads them and changes none. Removed with everything in it at
+// the end, or by the signal handler, or by the next run when this process is
+// gone.
 class scratchSpace
 {
 public:

@@ -8,6 +8,7 @@
 #include "projectwriter.h"
 #include "runrecorder.h"
 #include "runreport.h"
+#include "runuser.h"
 #include "scratchspace.h"
 #include "templatestep.h"
 #include "textmerge.h"
@@ -22,8 +23,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <cstdio>
-
 namespace {
 
 QString tr(const char *text)
@@ -31,9 +30,9 @@ QString tr(const char *text)
     return QCoreApplication::translate("updateRun", text);
 }
 
-int fail(const QString &message)
+int fail(runUser &user, const QString &message)
 {
-    std::fprintf(stderr, "wiz: %s\n", qPrintable(message));
+    user.tell(message, QString(), runUser::Warning);
     return 1;
 }
 
@@ -139,7 +138,7 @@ QJsonObject undoEntry(const QString &path, const QByteArray &before, bool existe
 } // namespace
 
 int updateRun::run(const QString &folder, const projectRecord &record, templateStep &step,
-    const QString &templateVersion, const wizRequest &request)
+    const QString &templateVersion, const wizRequest &request, runUser &user)
 {
     const interruptGuard interrupts;
     scratchSpace::removeStale();
@@ -149,7 +148,7 @@ int updateRun::run(const QString &folder, const projectRecord &record, templateS
         if (file.conflicted
             && projectFiles::read(folder, file.path, &bytes, &reason) == projectFiles::Read
             && textMerge::hasConflictMarkers(bytes))
-            return fail(
+            return fail(user,
                 tr("%1 still holds the conflict markers of the last update; resolve them first")
                     .arg(QDir::toNativeSeparators(folder + QLatin1Char('/') + file.path)));
     }
@@ -159,7 +158,7 @@ int updateRun::run(const QString &folder, const projectRecord &record, templateS
     templateStep::recordFacts facts;
     QString error;
     if (!render(record, step, request, &rendered, &guids, &facts, &error))
-        return fail(error);
+        return fail(user, error);
     const QString version
         = facts.folder && !facts.version.isEmpty() ? facts.version : templateVersion;
 
@@ -174,7 +173,7 @@ int updateRun::run(const QString &folder, const projectRecord &record, templateS
         QString reason;
         const projectFiles::Found found = projectFiles::read(folder, path, &bytes, &reason);
         if (found == projectFiles::Unreadable)
-            return fail(
+            return fail(user,
                 tr("cannot read %1: %2")
                     .arg(QDir::toNativeSeparators(folder + QLatin1Char('/') + path), reason));
         if (found == projectFiles::Read)
@@ -263,7 +262,7 @@ int updateRun::run(const QString &folder, const projectRecord &record, templateS
                 const bool existed = yours.contains(path);
                 const bool goes = path == change->from || change->remove;
                 if (existed && !keep(path))
-                    return fail(
+                    return fail(user,
                         tr("nothing was changed: %1 cannot be kept for undo")
                             .arg(QDir::toNativeSeparators(folder + QLatin1Char('/') + path)));
                 const QByteArray after = change->write && !goes ? change->bytes : yours.value(path);
@@ -289,8 +288,9 @@ int updateRun::run(const QString &folder, const projectRecord &record, templateS
                 == projectWriter::Refused
             || writer.write(prefix + undoList, QJsonDocument(list).toJson()).outcome
                 == projectWriter::Refused)
-            return fail(tr("nothing was changed: the undo record of %1 cannot be written")
-                            .arg(QDir::toNativeSeparators(folder)));
+            return fail(user,
+                tr("nothing was changed: the undo record of %1 cannot be written")
+                    .arg(QDir::toNativeSeparators(folder)));
     }
 
     for (const updatePlanner::Step *change : std::as_const(changes)) {
@@ -315,9 +315,9 @@ int updateRun::run(const QString &folder, const projectRecord &record, templateS
     QString note;
     failed += runRecorder::write(writer, location, name, next, &note);
     if (!note.isEmpty())
-        std::fprintf(stderr, "wiz: %s\n", qPrintable(note));
-    for (const QString &line : std::as_const(failed))
-        std::fprintf(stderr, "wiz: %s\n", qPrintable(tr("cannot write %1").arg(line)));
+        user.tell(note, QString(), runUser::Information);
+    if (!failed.isEmpty())
+        user.tellUnwritten(failed);
     if (request.verbose) {
         for (const QString &line : std::as_const(failed))
             lines << QStringLiteral("failed ") + line;
@@ -327,13 +327,14 @@ int updateRun::run(const QString &folder, const projectRecord &record, templateS
     return !failed.isEmpty() ? 3 : conflicts ? 4 : 0;
 }
 
-int updateRun::undo(const QString &folder, const wizRequest &request)
+int updateRun::undo(const QString &folder, const wizRequest &request, runUser &user)
 {
     const interruptGuard interrupts;
     QByteArray listBytes;
     QString reason;
     if (projectFiles::read(folder, undoList, &listBytes, &reason) != projectFiles::Read)
-        return fail(tr("there is nothing to undo in %1").arg(QDir::toNativeSeparators(folder)));
+        return fail(
+            user, tr("there is nothing to undo in %1").arg(QDir::toNativeSeparators(folder)));
     const QJsonObject list = QJsonDocument::fromJson(listBytes).object();
     const QJsonArray entries = list.value(QStringLiteral("files")).toArray();
     // Every file first: an undo that would lose an edit made since does nothing.
@@ -349,19 +350,23 @@ int updateRun::undo(const QString &folder, const wizRequest &request)
         restore item;
         item.path = entry.value(QStringLiteral("path")).toString();
         if (!projectRecord::isSafePath(item.path))
-            return fail(tr("the undo record names \"%1\", which is not below the project folder")
-                            .arg(item.path));
+            return fail(user,
+                tr("the undo record names \"%1\", which is not below the project folder")
+                    .arg(item.path));
         const QString before = entry.value(QStringLiteral("before")).toString();
         const QString after = entry.value(QStringLiteral("after")).toString();
         if (!before.isEmpty() && !isHash(before))
-            return fail(tr("the undo record of %1 is damaged; nothing was undone").arg(item.path));
+            return fail(
+                user, tr("the undo record of %1 is damaged; nothing was undone").arg(item.path));
         QByteArray now;
         const projectFiles::Found found = projectFiles::read(folder, item.path, &now, &reason);
         const QString nowHash = found == projectFiles::Read
             ? QString::fromLatin1(projectRecord::hash(now))
             : QString();
-        if (!request.force && nowHash != after)
-            return fail(
+        // A file still as it was before is one an interrupted update did not
+        // reach: nothing of the user's is lost by undoing it.
+        if (!request.force && nowHash != after && nowHash != before)
+            return fail(user,
                 tr("%1 was changed since the update; nothing was undone (--force undoes it anyway)")
                     .arg(QDir::toNativeSeparators(folder + QLatin1Char('/') + item.path)));
         if (!before.isEmpty()) {
@@ -370,15 +375,16 @@ int updateRun::undo(const QString &folder, const wizRequest &request)
                     folder, undoFolder + QStringLiteral("/files/") + before, &item.bytes, &reason)
                     != projectFiles::Read
                 || QString::fromLatin1(projectRecord::hash(item.bytes)) != before)
-                return fail(tr("the undo copy of %1 is missing or changed; nothing was undone")
-                                .arg(item.path));
+                return fail(user,
+                    tr("the undo copy of %1 is missing or changed; nothing was undone")
+                        .arg(item.path));
         }
         restores << item;
     }
     QByteArray oldRecord;
     if (projectFiles::read(folder, undoFolder + QStringLiteral("/record.json"), &oldRecord, &reason)
         != projectFiles::Read)
-        return fail(tr("the undo copy of the record is missing; nothing was undone"));
+        return fail(user, tr("the undo copy of the record is missing; nothing was undone"));
 
     const QFileInfo info(folder);
     const QString prefix = info.fileName() + QLatin1Char('/');
@@ -405,8 +411,7 @@ int updateRun::undo(const QString &folder, const wizRequest &request)
         projectFiles::removeEmptyFolders(folder, aside);
     }
     if (!failed.isEmpty()) {
-        for (const QString &line : std::as_const(failed))
-            std::fprintf(stderr, "wiz: %s\n", qPrintable(tr("cannot write %1").arg(line)));
+        user.tellUnwritten(failed);
         return 3;
     }
     // Done: a second undo finds nothing to do.

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class runUser;
 class templateStep;
 
 // wiz --update PROJECT, once the template is found: renders the template
@@ -16,12 +17,13 @@ class templateStep;
 namespace updateRun {
 
 // folder: the project folder; record: its record, read; step: the template
-// of the record's title; templateVersion: that template's version now.
+// of the record's title; templateVersion: that template's version now. Why
+// it stops and what it could not write are told to user.
 int run(const QString &folder, const projectRecord &record, templateStep &step,
-    const QString &templateVersion, const wizRequest &request);
+    const QString &templateVersion, const wizRequest &request, runUser &user);
 
 // wiz --undo PROJECT: brings back what the last update changed.
-int undo(const QString &folder, const wizRequest &request);
+int undo(const QString &folder, const wizRequest &request, runUser &user);
 
 } // namespace updateRun
 
