@@ -8,6 +8,8 @@
 #   ./build.sh fuzz [S]   build the fuzz targets with clang and run each for S seconds
 #   ./build.sh bench [R]  build and run the benchmarks; with a revision R, also
 #                         time R's unattended run side by side
+#   ./build.sh format [fix]  check (or apply) .clang-format on the wizard's own
+#                         sources, and that no include climbs out of its folder
 #
 # Works as root, or as a normal user with sudo for the package installation.
 set -eu
@@ -100,8 +102,30 @@ bench)
     cmake --build build-bench-base/build -j "$jobs" --target wiz
     sh bench/run.sh build-bench build-bench-base/build
     ;;
+format)
+    need clang-format git
+    # The wizard's own C++: not the files templates write, nor expected output.
+    files=$(git ls-files '*.cpp' '*.h' | grep -v -e '/template/' -e '^tests/expected/' \
+        -e '^tests/fixtures/kit/' -e '^tests/generated/sdk/' -e '^examples/[^/]*/files/')
+    if [ "${2:-}" = fix ]; then
+        # shellcheck disable=SC2086
+        clang-format -i $files
+        exit 0
+    fi
+    status=0
+    # shellcheck disable=SC2086
+    clang-format --dry-run -Werror $files || status=1
+    # A layer includes itself and the layers below it through its include
+    # path; a relative climb would bypass that.
+    # shellcheck disable=SC2086
+    if grep -n '#include "\.\./' $files; then
+        echo "build.sh: an include climbs out of its folder (above)" >&2
+        status=1
+    fi
+    exit $status
+    ;;
 *)
-    sed -n '2,11p' "$0"
+    sed -n '2,13p' "$0"
     exit 2
     ;;
 esac
