@@ -139,10 +139,10 @@ QString templateText(qsizetype length)
 QStringList replaceList()
 {
     return { QStringLiteral("tamber_component"), QStringLiteral("meter"),
-             QStringLiteral("%%TITLE%%"), QStringLiteral("Meter"),
-             QStringLiteral("52CC3CAA-BB91-45DB-825D-362AFF3C318E"),
-             QStringLiteral("1F0E5A4C-7D3B-4E2A-9C61-0B8D2F7A6E93"),
-             QStringLiteral("%%PANEL%%"), QStringLiteral("p1") };
+        QStringLiteral("%%TITLE%%"), QStringLiteral("Meter"),
+        QStringLiteral("52CC3CAA-BB91-45DB-825D-362AFF3C318E"),
+        QStringLiteral("1F0E5A4C-7D3B-4E2A-9C61-0B8D2F7A6E93"), QStringLiteral("%%PANEL%%"),
+        QStringLiteral("p1") };
 }
 
 // A random-looking binary of the given length, like a picture in the docs.

@@ -66,18 +66,6 @@ QString notFileOrFolder(const QString &path, mode_t mode)
     return tr("%1: %2; a template holds only files and folders").arg(path, special(mode));
 }
 
-// A name that cannot be decoded is shown with its bytes, so it can be found.
-QString shownName(const QByteArray &name)
-{
-    QString shown;
-    for (const char c : name) {
-        const uchar byte = uchar(c);
-        shown += byte < 0x80 ? QString(QLatin1Char(c))
-                             : QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
-    }
-    return shown;
-}
-
 QString limitText(qint64 limit)
 {
     return tr("%1 MiB").arg(limit >> 20);
@@ -188,7 +176,8 @@ struct folderTree::Walk
     void part(int fd, const QString &prefix, const QByteArray &name)
     {
         if (!QUtf8StringView(name).isValidUtf8()) {
-            errors->append(tr("%1: the name is not valid UTF-8").arg(prefix + shownName(name)));
+            errors->append(
+                tr("%1: the name is not valid UTF-8").arg(prefix + folderTree::shownName(name)));
             return;
         }
         const auto path = [&] { return prefix + QString::fromUtf8(name); };
@@ -349,4 +338,15 @@ QByteArray folderTree::stamp(const QStringList &folders, qint64 *newest) const
     if (newest)
         *newest = latest;
     return stamp;
+}
+
+QString folderTree::shownName(const QByteArray &name)
+{
+    QString shown;
+    for (const char c : name) {
+        const uchar byte = uchar(c);
+        shown += byte < 0x80 ? QString(QLatin1Char(c))
+                             : QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    return shown;
 }

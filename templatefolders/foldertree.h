@@ -28,6 +28,10 @@ public:
         bool executable = false; // a file its owner may execute
         QByteArray bytes; // a file's, where the walk was asked to read it
     };
+    // A name that cannot be decoded, shown with its bytes ("caf\xe9"), so
+    // that it can be found.
+    static QString shownName(const QByteArray &name);
+
     static constexpr qint64 manifestLimit = qint64(1) << 20;
     static constexpr qint64 fileLimit = qint64(256) << 20;
 

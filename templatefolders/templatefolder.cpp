@@ -236,7 +236,8 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
             return false;
         }
         folderTree::Entry entry;
-        if (!opened->read(QLatin1String("partials/") + name, folderTree::fileLimit, &entry, error)) {
+        if (!opened->read(
+                QLatin1String("partials/") + name, folderTree::fileLimit, &entry, error)) {
             // The caller names the partial; the reason is what it needs.
             const QString cannot = QStringLiteral(": cannot be read: ");
             const qsizetype at = error->indexOf(cannot);

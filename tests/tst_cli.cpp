@@ -1344,8 +1344,9 @@ void tst_cli::templateFolderListed()
         = wiz({ "--list" }, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), listingShown());
     QCOMPARE(list.status, 0);
     QCOMPARE(list.out, QByteArray("Fixture Recorder\nFixture Folder\n"));
-    QVERIFY2(list.err.contains("Template folder ./plugins/broken is left out: template.json: "
-                               "options[0].kind: \"colour\" is not one of text, yes-no, choice, list\n"),
+    QVERIFY2(
+        list.err.contains("Template folder ./plugins/broken is left out: template.json: "
+                          "options[0].kind: \"colour\" is not one of text, yes-no, choice, list\n"),
         list.err.constData());
 
     const QJsonArray json
@@ -1363,10 +1364,10 @@ void tst_cli::templateFolderListed()
     QCOMPARE(labels, QStringList({ "Style", "With documents", "Author" }));
 
     const Run paths = wiz({ "--paths" }, m_dir->path());
-    QVERIFY2(
-        paths.out.contains("./plugins\n    broken: template.json: options[0].kind: \"colour\" "
-                           "is not one of text, yes-no, choice, list\n    Fixture Recorder (Rec.so)\n"
-                           "    Fixture Folder (sampler/)\n"),
+    QVERIFY2(paths.out.contains(
+                 "./plugins\n    broken: template.json: options[0].kind: \"colour\" "
+                 "is not one of text, yes-no, choice, list\n    Fixture Recorder (Rec.so)\n"
+                 "    Fixture Folder (sampler/)\n"),
         paths.out.constData());
     const Run help = wiz({ "--help-template", "Fixture Folder" }, m_dir->path());
     QVERIFY2(help.out.contains("  /style=plain|fancy\n      Style (default: plain)\n"),

@@ -2,9 +2,9 @@
 // encodings and newlines, output paths and option values, each through a real
 // folder on disk loaded and rendered by the library.
 #include "foldermemo.h"
+#include "manifesttranslations.h"
 #include "namerule.h"
 #include "sourcedate.h"
-#include "manifesttranslations.h"
 #include "templatefolder.h"
 #include "wiztest.h"
 

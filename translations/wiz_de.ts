@@ -156,6 +156,10 @@
         <source>&quot;%1&quot; does not take &quot;%2&quot;: the template wants another value.</source>
         <translation>„%1“ nimmt „%2“ nicht an: Die Vorlage verlangt einen anderen Wert.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>„%1“: %2</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -1,6 +1,7 @@
 #include "plugincatalog.h"
 
 #include "foldermemo.h"
+#include "foldertree.h"
 #include "manifest.h"
 #include "plugincache.h"
 #include "pluginscanner.h"
@@ -169,18 +170,6 @@ std::vector<folderPlan> laterFolders(bool localRead)
     return folders;
 }
 
-// A name that cannot be decoded could not be named again to be loaded.
-QString shownName(const QByteArray &name)
-{
-    QString shown;
-    for (const char c : name) {
-        const uchar byte = uchar(c);
-        shown += byte < 0x80 ? QString(QLatin1Char(c))
-                             : QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
-    }
-    return shown;
-}
-
 struct candidate
 {
     QString path;
@@ -263,7 +252,7 @@ std::vector<candidate> candidates(const folderPlan &folder, pluginCatalog::Icons
         library.path = folder.path + QLatin1Char('/') + library.fileName;
         QString why;
         if (QFile::encodeName(library.fileName) != name) {
-            library.path = folder.path + QLatin1Char('/') + shownName(name);
+            library.path = folder.path + QLatin1Char('/') + folderTree::shownName(name);
             why = QCoreApplication::translate(
                 "pluginCatalog", "its name is not valid in the local encoding");
         }

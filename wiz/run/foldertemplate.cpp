@@ -2,8 +2,8 @@
 
 #include "filesink.h"
 #include "guidsource.h"
-#include "sourcedate.h"
 #include "manifesttranslations.h"
+#include "sourcedate.h"
 #include "templatefolder.h"
 
 #include <QCoreApplication>

@@ -59,7 +59,8 @@ QString preparation::make(
     if (made.outcome == projectWriter::Refused) {
         // Another run may have put something else there meanwhile.
         const QString now = refusal(location, name);
-        return now.isEmpty() ? cannotCreate(commandLine::projectFolder(location, name), made.reason) : now;
+        return now.isEmpty() ? cannotCreate(commandLine::projectFolder(location, name), made.reason)
+                             : now;
     }
     *created = made.outcome == projectWriter::Create;
     return QString();

@@ -116,12 +116,15 @@ void folderOptionsDialog::update()
 
 QString folderOptionsDialog::problemOf(int index) const
 {
-    // The template's pattern is no sentence for people; until a template can
-    // say in its own words what it takes, the wizard says which field to fix.
-    const QString label = QString(m_manifest.options.at(index).label).remove(QLatin1Char('&'));
+    // The template's pattern is no sentence for people: the template's own
+    // words where it gives them, else the wizard says which field to fix.
+    const templateOption &option = m_manifest.options.at(index);
+    const QString label = QString(option.label).remove(QLatin1Char('&'));
     const QString value = text(index);
     if (value.isEmpty())
         return tr("Fill in \"%1\".").arg(label);
+    if (!option.patternMessage.isEmpty())
+        return tr("\"%1\": %2").arg(label, option.patternMessage);
     return tr("\"%1\" does not take \"%2\": the template wants another value.").arg(label, value);
 }
 
