@@ -9,6 +9,7 @@
 #include "projectrecord.h"
 #include "projectwriter.h"
 #include "rerunundo.h"
+#include "reviewstep.h"
 #include "runrecorder.h"
 #include "runreport.h"
 #include "runuser.h"
@@ -21,10 +22,14 @@
 
 namespace {
 
-fileSink::Mode sinkMode(const runUser &user, wizRequest::Existing existing)
+fileSink::Mode sinkMode(const runUser &user, const wizRequest &request, bool freshFolder)
 {
+    // Someone who answers sees every file before the first is written. In a
+    // folder this run made there is nothing to review, and a template that
+    // goes on with its own code on a file it wrote finds it in place.
     if (user.answers())
-        return fileSink::HoldReplacements;
+        return request.dryRun || freshFolder ? fileSink::HoldReplacements : fileSink::HoldAll;
+    const wizRequest::Existing existing = request.existing;
     switch (existing) {
     case wizRequest::Keep:
         return fileSink::KeepReplacements;
@@ -45,7 +50,6 @@ QStringList failures(const QList<fileOutcome> &outcomes, const QString &location
     }
     return lines;
 }
-
 
 } // namespace
 
@@ -77,6 +81,7 @@ bool templateRunner::prepare(const QString &location, const QString &name)
         return false;
     bool created = false;
     const QString error = preparation::make(*m_writer, location, name, &created);
+    m_freshFolder = created;
     if (!error.isEmpty())
         m_user.tell(error);
     return error.isEmpty();
@@ -138,6 +143,16 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
     scratchSpace::removeStale();
     if (!m_writer)
         m_writer = std::make_unique<projectWriter>(request.location);
+    const bool reviewing = m_user.answers() && !request.dryRun;
+    if (reviewing && !m_record) {
+        // The window's run of a recorded project: its review tells edits from changes.
+        projectRecord record;
+        if (runRecorder::existing(request.location, request.project, &record)
+            && record.title == request.key) {
+            replayGuids(record.guids);
+            m_record = std::make_unique<projectRecord>(record);
+        }
+    }
 
     // A dry run lets the template write into a private scratch location and
     // plans each of its files against the real one.
@@ -167,7 +182,7 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
     }
 
     fileSink sink(
-        location, m_writer.get(), sinkMode(m_user, request.existing), scratchWriter.get());
+        location, m_writer.get(), sinkMode(m_user, request, m_freshFolder), scratchWriter.get());
     const folderSnapshot::tree before = folderSnapshot::take(location, request.project);
     templateStep::failure failure;
     guidSource guids(m_recordedGuids);
@@ -199,8 +214,37 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
             "(--existing=fail): %1")
                            .arg(replacements.join(QStringLiteral(", "))));
     QStringList keep;
-    if (m_user.answers() && !replacements.isEmpty())
+    QStringList reviewFailed;
+    QList<reviewRow> rows;
+    bool undoable = false;
+    bool asked = false;
+    if (reviewing) {
+        rows = reviewStep::rows(
+            sink, request.location, request.project, m_record.get(), m_libraryVersion);
+        asked = reviewStep::asks(rows);
+        if (asked && !m_user.reviewFiles(rows)) {
+            // Cancel: not one file, not even a new one.
+            m_writer->removeEmptyFolders();
+            return 1;
+        }
+        if (m_record && !request.noRecord) {
+            QList<QByteArray> bases;
+            const QMap<QString, QByteArray> produced = sink.produced();
+            for (const QByteArray &bytes : produced)
+                bases << projectRecord::hash(bytes);
+            if (!reviewStep::saveUndo(
+                    *m_writer, rows, request.location, request.project, *m_record, bases))
+                return failRun(
+                    QCoreApplication::translate("templateRunner",
+                        "nothing was written: what this run changes in %1 cannot be kept for wiz "
+                        "--undo")
+                        .arg(commandLine::projectFolder(request.location, request.project)));
+            undoable = true;
+        }
+        keep = reviewStep::apply(sink, rows, request.location, request.project, &reviewFailed);
+    } else if (m_user.answers() && !replacements.isEmpty()) {
         keep = m_user.reviewReplacements(replacements);
+    }
     sink.commit(keep);
     if (edits) {
         const QStringList replaced = edits->finish(*m_writer);
@@ -211,7 +255,7 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
                                 commandLine::projectFolder(request.location, request.project)),
                 QString(), runUser::Warning);
     }
-    QStringList failed = failures(sink.outcomes(), request.location);
+    QStringList failed = failures(sink.outcomes(), request.location) + reviewFailed;
     if (!request.dryRun && !request.noRecord && failed.size() < sink.outcomes().size()) {
         QString note;
         failed += runRecorder::write(*m_writer, request.location, request.project,
@@ -235,10 +279,12 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
         && !runReport::print(runReport::lines(outcomes, sink.notes())))
         status = 1;
 
+    if (asked && status != 1)
+        m_user.tellOutcome(reviewStep::summary(rows),
+            commandLine::projectFolder(request.location, request.project), undoable);
     const QString message = step.message();
     if (status == 0 && !request.dryRun && !message.isEmpty())
-        m_user.tellDone(
-            message, commandLine::projectFolder(request.location, request.project));
+        m_user.tellDone(message, commandLine::projectFolder(request.location, request.project));
     // After a box of failures the user has something to put right first.
     const QString folder = commandLine::projectFolder(request.location, request.project);
     if (status == 0 && !request.dryRun && QFileInfo(folder).isDir())

@@ -61,6 +61,8 @@ private:
     // The record of the project this run makes again, if it has one of this template.
     std::unique_ptr<projectRecord> m_record;
     QStringList m_usedGuids;
+    // prepare() made the project folder: nothing in it can be replaced.
+    bool m_freshFolder = false;
 };
 
 #endif
