@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
@@ -19,9 +20,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QTranslator>
 
@@ -59,8 +62,8 @@ private slots:
     void overwriteQuestion();
     void failuresAreShown_data();
     void failuresAreShown();
-    void reviewBeforeReplacing_data();
-    void reviewBeforeReplacing();
+    void reviewBeforeWriting_data();
+    void reviewBeforeWriting();
     void cancelStoresNothing();
     void chooserStart_data();
     void chooserStart();
@@ -744,48 +747,64 @@ void tst_wizDialog::failuresAreShown()
         QCOMPARE(wiztest::readAll(project), QByteArray("the user's file"));
 }
 
-void tst_wizDialog::reviewBeforeReplacing_data()
+namespace {
+
+using Tree = QMap<QString, QByteArray>;
+
+Tree snapshot(const QString &dir)
 {
-    QTest::addColumn<QStringList>("edited");
-    QTest::addColumn<QStringList>("unchecked");
-    QTest::addColumn<bool>("cancel");
-    QTest::newRow("nothing edited: no review") << QStringList() << QStringList() << false;
-    QTest::newRow("checked files are replaced, unchecked ones kept")
-        << QStringList { "m.cpp", "m.h" } << QStringList { "m/m.cpp" } << false;
-    QTest::newRow("Cancel keeps them all")
-        << QStringList { "m.cpp", "m.h" } << QStringList() << true;
+    Tree files;
+    for (const QString &name : wiztest::tree(dir, true))
+        files.insert(name, wiztest::readAll(dir + '/' + name));
+    return files;
 }
 
-// A rerun over a project the user has edited replaces only what the user checks.
-void tst_wizDialog::reviewBeforeReplacing()
+void writeReviewTemplate(const QString &folder, const QByteArray &version, const Tree &files)
 {
-    QFETCH(QStringList, edited);
-    QFETCH(QStringList, unchecked);
-    QFETCH(bool, cancel);
-    QVERIFY(QFile::copy(WIZ_BUILD_DIR "/plugins/soleStore.so", m_dir->plugins() + "/soleStore.so"));
-    const QString project = m_dir->path() + "/m";
-    QStringList listed;
-    const auto run = [&] {
+    QDir(folder + "/files").removeRecursively();
+    QVERIFY(QDir().mkpath(folder + "/files"));
+    wiztest::writeAll(folder + "/template.json",
+        "{\"title\": \"Review Sample\", \"version\": \"" + version + "\"}\n");
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        wiztest::writeAll(folder + "/files/" + it.key(), it.value());
+}
+
+} // namespace
+
+void tst_wizDialog::reviewBeforeWriting_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("conflict");
+    QTest::newRow("Mine on the conflict") << "mine" << QByteArray("p\r\nq-user\r\nr\r\n");
+    QTest::newRow("Template on the conflict")
+        << "template" << QByteArray("p\r\nq-template\r\nr\r\n");
+    QTest::newRow("Both on the conflict")
+        << "both" << QByteArray("p\r\nq-user\r\nq-template\r\nr\r\n");
+    QTest::newRow("Cancel writes nothing") << "cancel" << QByteArray();
+    QTest::newRow("Undo in the closing box") << "undo" << QByteArray();
+}
+
+// Generating a recorded project again: one file edited by the user, one
+// changed by the template, one changed by both apart, one by both in the
+// same line (CR LF), one new. Nothing is written until the review is answered.
+void tst_wizDialog::reviewBeforeWriting()
+{
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, conflict);
+    const QString templ = m_dir->plugins() + "/review";
+    writeReviewTemplate(templ, "1.0",
+        { { "edited.txt", "a\nb\nc\n" }, { "changed.txt", "x\ny\n" },
+            { "merged.txt", "1\n2\n3\n4\n5\n6\n7\n" }, { "conflict.txt", "p\r\nq\r\nr\r\n" } });
+    const QString project = m_dir->path() + "/p";
+    const auto run = [&](const std::function<void(reviewDialog *)> &review) {
         wizDialog dialog;
         dialog.show();
         QTRY_COMPARE(dialog.listBox1->count(), 2);
         dialog.location_lineEdit->setText(m_dir->path());
-        dialog.project_lineEdit->setText("m");
-        dialog.listBox1->findItems("Create New Singleton ConfigClass Wizard", Qt::MatchExactly)
+        dialog.project_lineEdit->setText("p");
+        dialog.listBox1->findItems("Review Sample", Qt::MatchExactly)
             .constFirst()
             ->setSelected(true);
-        const auto review = [&](reviewDialog *review) {
-            QVERIFY(review->textLabel->text().contains(
-                "New files and files that already held the template's content are in place."));
-            for (int row = 0; row < review->fileList->count(); ++row) {
-                QListWidgetItem *item = review->fileList->item(row);
-                listed << item->text();
-                QCOMPARE(item->checkState(), Qt::Checked);
-                if (unchecked.contains(item->text()))
-                    item->setCheckState(Qt::Unchecked);
-            }
-            (cancel ? review->buttonCancel : review->buttonReplace)->click();
-        };
         if (QFileInfo::exists(project))
             wiztest::answerNextModal<QMessageBox>(&dialog, [&](QMessageBox *box) {
                 wiztest::answerNextModal<reviewDialog>(&dialog, review);
@@ -793,30 +812,83 @@ void tst_wizDialog::reviewBeforeReplacing()
             });
         dialog.accept();
     };
-    run();
-    const QMap<QString, QByteArray> fresh = [&] {
-        QMap<QString, QByteArray> files;
-        for (const QString &name : wiztest::tree(project))
-            files.insert(name, wiztest::readAll(project + "/" + name));
-        return files;
-    }();
-    QCOMPARE(fresh.keys(), QStringList({ "m.cpp", "m.dsp", "m.dsw", "m.h", "main.cpp" }));
-    QVERIFY(listed.isEmpty());
-    for (const QString &name : edited)
-        wiztest::writeAll(project + "/" + name, "edited\r\n");
-    QVERIFY(QFile::remove(project + "/main.cpp"));
+    run(nullptr);
+    QCOMPARE(wiztest::tree(project),
+        QStringList({ "changed.txt", "conflict.txt", "edited.txt", "merged.txt" }));
+    wiztest::writeAll(project + "/edited.txt", "a\nb-user\nc\n");
+    wiztest::writeAll(project + "/merged.txt", "1-user\n2\n3\n4\n5\n6\n7\n");
+    wiztest::writeAll(project + "/conflict.txt", "p\r\nq-user\r\nr\r\n");
+    writeReviewTemplate(templ, "2.0",
+        { { "edited.txt", "a\nb\nc\n" }, { "changed.txt", "x\ny\nz-template\n" },
+            { "merged.txt", "1\n2\n3\n4\n5\n6\n7-template\n" },
+            { "conflict.txt", "p\r\nq-template\r\nr\r\n" }, { "added.txt", "new\n" } });
+    const Tree before = snapshot(project);
+    QVERIFY(before.contains(".wiz/project.json"));
 
-    run();
-    QStringList expectedList;
-    for (const QString &name : edited)
-        expectedList << "m/" + name;
-    QCOMPARE(listed, expectedList);
-    for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
-        const bool kept
-            = edited.contains(it.key()) && (cancel || unchecked.contains("m/" + it.key()));
-        // The project's GUIDs are new on each run; only kept files hold the user's bytes.
-        QCOMPARE(wiztest::readAll(project + "/" + it.key()) == "edited\r\n", kept);
+    QStringList rows;
+    QList<Qt::CheckState> checks;
+    bool undone = false;
+    run([&](reviewDialog *review) {
+        for (int row = 0; row < review->fileList->count(); ++row) {
+            rows << review->fileList->item(row)->text();
+            checks << review->fileList->item(row)->checkState();
+        }
+        // Write waits for the conflict, and Enter loses no edit.
+        QVERIFY(!review->buttonReplace->isEnabled());
+        QVERIFY(review->buttonReplace->isDefault());
+        review->fileList->setCurrentRow(2);
+        QVERIFY2(review->unifiedDiff->toPlainText().contains("\n+z-template\n"),
+            qPrintable(review->unifiedDiff->toPlainText()));
+        review->fileList->setCurrentRow(0);
+        QCOMPARE(review->diffPages->currentIndex(), 1);
+        QVERIFY(review->resultText->toPlainText().contains("<<<<<<< yours\n"));
+        if (answer == "cancel") {
+            review->buttonCancel->click();
+            return;
+        }
+        (answer == "template"      ? review->buttonTemplate
+                : answer == "both" ? review->buttonBoth
+                                   : review->buttonMine)
+            ->click();
+        QVERIFY(review->buttonReplace->isEnabled());
+        wiztest::answerNextModal<QMessageBox>(review->parentWidget(), [&](QMessageBox *box) {
+            QVERIFY2(box->informativeText().contains(
+                         "Created: p/added.txt\nReplaced: p/changed.txt\nMerged: p/"),
+                qPrintable(box->informativeText()));
+            auto *undo = box->findChild<QPushButton *>("undoRun");
+            QVERIFY(undo);
+            if (answer != "undo") {
+                box->button(QMessageBox::Ok)->click();
+                return;
+            }
+            wiztest::answerNextModal<QMessageBox>(box->parentWidget(), [&](QMessageBox *done) {
+                undone = done->text().contains("undone");
+                done->accept();
+            });
+            undo->click();
+        });
+        review->buttonReplace->click();
+    });
+    QCOMPARE(rows,
+        QStringList({ "p/conflict.txt \u2014 both: conflict, needs a choice",
+            "p/added.txt \u2014 new", "p/changed.txt \u2014 changed by the template",
+            "p/edited.txt \u2014 edited by you", "p/merged.txt \u2014 both: merged" }));
+    QCOMPARE(checks,
+        QList<Qt::CheckState>(
+            { Qt::Checked, Qt::Checked, Qt::Checked, Qt::Unchecked, Qt::Checked }));
+    if (answer == "cancel" || answer == "undo") {
+        QCOMPARE(undone, answer == "undo");
+        const Tree after = snapshot(project);
+        QCOMPARE(after.keys(), before.keys());
+        QVERIFY(after == before);
+        return;
     }
+    const Tree after = snapshot(project);
+    QCOMPARE(after.value("edited.txt"), QByteArray("a\nb-user\nc\n"));
+    QCOMPARE(after.value("changed.txt"), QByteArray("x\ny\nz-template\n"));
+    QCOMPARE(after.value("merged.txt"), QByteArray("1-user\n2\n3\n4\n5\n6\n7-template\n"));
+    QCOMPARE(after.value("conflict.txt"), conflict);
+    QCOMPARE(after.value("added.txt"), QByteArray("new\n"));
 }
 
 void tst_wizDialog::cancelStoresNothing()

@@ -409,6 +409,10 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
         <source>the merge module is not installed (%1)</source>
         <translation>das Zusammenführungsmodul ist nicht installiert (%1)</translation>
     </message>
+    <message>
+        <source>the merge module makes no differences</source>
+        <translation>das Zusammenführungsmodul zeigt keine Unterschiede</translation>
+    </message>
 </context>
 <context>
     <name>modalDialogCloser</name>
@@ -711,26 +715,174 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
     </message>
 </context>
 <context>
+    <name>reviewDialog</name>
+    <message numerus="yes">
+        <source>(binary, %n bytes)</source>
+        <translation>
+            <numerusform>(binär, %n Byte)</numerusform>
+            <numerusform>(binär, %n Bytes)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>neu</translation>
+    </message>
+    <message>
+        <source>no record: cannot tell your edits from the template&apos;s</source>
+        <translation>keine Aufzeichnung: Ihre Änderungen sind von denen der Vorlage nicht zu unterscheiden</translation>
+    </message>
+    <message>
+        <source>edited by you</source>
+        <translation>von Ihnen geändert</translation>
+    </message>
+    <message>
+        <source>changed by the template</source>
+        <translation>von der Vorlage geändert</translation>
+    </message>
+    <message>
+        <source>both: merged</source>
+        <translation>beide: zusammengeführt</translation>
+    </message>
+    <message>
+        <source>both: conflict</source>
+        <translation>beide: Konflikt</translation>
+    </message>
+    <message>
+        <source>no longer written</source>
+        <translation>nicht mehr geschrieben</translation>
+    </message>
+    <message>
+        <source>deleted by you</source>
+        <translation>von Ihnen gelöscht</translation>
+    </message>
+    <message>
+        <source>, resolved</source>
+        <translation>, entschieden</translation>
+    </message>
+    <message>
+        <source>, needs a choice</source>
+        <translation>, braucht eine Entscheidung</translation>
+    </message>
+    <message>
+        <source>will be written</source>
+        <translation>wird geschrieben</translation>
+    </message>
+    <message>
+        <source>stays as it is</source>
+        <translation>bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>Choose for every conflict first</source>
+        <translation>Entscheiden Sie zuerst jeden Konflikt</translation>
+    </message>
+    <message>
+        <source>Merged without conflict.</source>
+        <translation>Ohne Konflikt zusammengeführt.</translation>
+    </message>
+    <message>
+        <source>Binary: keep yours or take the template&apos;s.</source>
+        <translation>Binär: Ihre behalten oder die der Vorlage nehmen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflicting region(s) left.</source>
+        <translation>
+            <numerusform>%n Konfliktbereich übrig.</numerusform>
+            <numerusform>%n Konfliktbereiche übrig.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Binary file: %1 bytes now, %2 bytes from the template.</source>
+        <translation>Binärdatei: jetzt %1 Bytes, %2 Bytes von der Vorlage.</translation>
+    </message>
+</context>
+<context>
     <name>reviewDialogBase</name>
-    <message>
-        <source>Replace Existing Files?</source>
-        <translation>Vorhandene Dateien ersetzen?</translation>
-    </message>
-    <message>
-        <source>The template wrote other content for these files than they hold now. Checked files are replaced; unchecked files keep what they hold. Cancel keeps them all.
-
-New files and files that already held the template&apos;s content are in place.</source>
-        <translation>Die Vorlage hat für diese Dateien einen anderen Inhalt geschrieben, als sie jetzt enthalten. Markierte Dateien werden ersetzt; nicht markierte behalten ihren Inhalt. „Abbrechen“ behält sie alle.
-
-Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon an ihrem Platz.</translation>
-    </message>
-    <message>
-        <source>&amp;Replace Checked</source>
-        <translation>Markierte &amp;ersetzen</translation>
-    </message>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Review Before Writing</source>
+        <translation>Vor dem Schreiben prüfen</translation>
+    </message>
+    <message>
+        <source>Nothing has been written yet. Checked &amp;files are written as shown; unchecked files keep what they hold. Cancel writes nothing at all.</source>
+        <translation>Noch ist nichts geschrieben. Markierte &amp;Dateien werden wie gezeigt geschrieben; nicht markierte behalten ihren Inhalt. Abbrechen schreibt gar nichts.</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Unterschied</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>Ihre</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Vorlage</translation>
+    </message>
+    <message>
+        <source>&amp;Mine</source>
+        <translation>&amp;Meine</translation>
+    </message>
+    <message>
+        <source>Take your text in the next conflicting region</source>
+        <translation>Ihren Text im nächsten Konfliktbereich nehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Template</source>
+        <translation>&amp;Vorlage</translation>
+    </message>
+    <message>
+        <source>Take the template&apos;s text in the next conflicting region</source>
+        <translation>Den Text der Vorlage im nächsten Konfliktbereich nehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Both</source>
+        <translation>&amp;Beide</translation>
+    </message>
+    <message>
+        <source>Take your text and then the template&apos;s in the next conflicting region</source>
+        <translation>Im nächsten Konfliktbereich Ihren Text und danach den der Vorlage nehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Write</source>
+        <translation>&amp;Schreiben</translation>
+    </message>
+</context>
+<context>
+    <name>reviewStep</name>
+    <message>
+        <source>Created: %1</source>
+        <translation>Angelegt: %1</translation>
+    </message>
+    <message>
+        <source>Replaced: %1</source>
+        <translation>Ersetzt: %1</translation>
+    </message>
+    <message>
+        <source>Merged: %1</source>
+        <translation>Zusammengeführt: %1</translation>
+    </message>
+    <message>
+        <source>Kept as you had them: %1</source>
+        <translation>Wie bei Ihnen belassen: %1</translation>
+    </message>
+    <message>
+        <source>Removed: %1</source>
+        <translation>Entfernt: %1</translation>
+    </message>
+    <message>
+        <source>Left over (no longer written): %1</source>
+        <translation>Übrig (nicht mehr geschrieben): %1</translation>
     </message>
 </context>
 <context>
@@ -877,6 +1029,14 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
         <source>your edits of %1 were replaced; wiz --undo %2 brings them back</source>
         <translation>Ihre Änderungen an %1 wurden ersetzt; wiz --undo %2 holt sie zurück</translation>
     </message>
+    <message>
+        <source>nothing was written: what this run changes in %1 cannot be kept for wiz --undo</source>
+        <translation>nichts wurde geschrieben: was dieser Lauf in %1 ändert, kann nicht für wiz --undo aufbewahrt werden</translation>
+    </message>
+    <message>
+        <source>The run was undone: the project is as it was before.</source>
+        <translation>Der Lauf wurde rückgängig gemacht: das Projekt ist wie zuvor.</translation>
+    </message>
 </context>
 <context>
     <name>updateRun</name>
@@ -950,6 +1110,22 @@ Neue Dateien und Dateien, die bereits den Inhalt der Vorlage hatten, sind schon 
     <message>
         <source>The new project is in %1.</source>
         <translation>Das neue Projekt liegt in %1.</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>Put back what this run changed, as wiz --undo does</source>
+        <translation>Zurücksetzen, was dieser Lauf geändert hat, wie wiz --undo</translation>
+    </message>
+    <message>
+        <source>The run could not be undone; wiz --undo %1 says why.</source>
+        <translation>Der Lauf konnte nicht rückgängig gemacht werden; wiz --undo %1 sagt, warum.</translation>
+    </message>
+    <message>
+        <source>The project is written.</source>
+        <translation>Das Projekt ist geschrieben.</translation>
     </message>
 </context>
 <context>

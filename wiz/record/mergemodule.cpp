@@ -57,6 +57,7 @@ bool mergeModule::open(QString *error)
             dlclose(handle);
             continue;
         }
+        m_diff = dlsym(handle, "wiz_diff");
         m_handle = handle;
         m_merge = merge;
         m_free = release;
@@ -108,5 +109,32 @@ mergeModule::Result mergeModule::merge(const QByteArray &base, const QByteArray 
     result.bytes = QByteArray(out, qsizetype(size));
     reinterpret_cast<wiz_merge_free_function>(m_free)(out);
     result.status = conflicts ? Conflicts : Clean;
+    return result;
+}
+
+mergeModule::Result mergeModule::diff(const QByteArray &oldText, const QByteArray &oldLabel,
+    const QByteArray &newText, const QByteArray &newLabel)
+{
+    Result result;
+    if (!open(&result.error))
+        return result;
+    if (!m_diff) {
+        result.error
+            = QCoreApplication::translate("mergeModule", "the merge module makes no differences");
+        return result;
+    }
+    char *out = nullptr;
+    size_t size = 0;
+    const char *error = nullptr;
+    if (reinterpret_cast<wiz_diff_function>(m_diff)(oldText.constData(), size_t(oldText.size()),
+            oldLabel.constData(), newText.constData(), size_t(newText.size()), newLabel.constData(),
+            &out, &size, &error)
+        != 0) {
+        result.error = QString::fromUtf8(error ? error : "the difference cannot be made");
+        return result;
+    }
+    result.bytes = QByteArray(out, qsizetype(size));
+    reinterpret_cast<wiz_merge_free_function>(m_free)(out);
+    result.status = Clean;
     return result;
 }

@@ -38,12 +38,18 @@ public:
         const QByteArray &oursLabel, const QByteArray &baseLabel, const QByteArray &theirsLabel,
         Favor favor);
 
+    // The unified difference from old to new, labelled, in Result::bytes;
+    // Clean when there is one, Failed with the reason otherwise.
+    Result diff(const QByteArray &oldText, const QByteArray &oldLabel, const QByteArray &newText,
+        const QByteArray &newLabel);
+
 private:
     mergeModule() = default;
     QStringList m_paths;
     void *m_handle = nullptr;
     void *m_merge = nullptr;
     void *m_free = nullptr;
+    void *m_diff = nullptr;
 };
 
 #endif

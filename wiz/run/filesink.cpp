@@ -125,6 +125,21 @@ QStringList fileSink::heldReplacements() const
     return paths;
 }
 
+QMap<QString, QByteArray> fileSink::held() const
+{
+    QMap<QString, QByteArray> files;
+    for (auto it = m_held.cbegin(); it != m_held.cend(); ++it)
+        files.insert(it.key(), it->bytes);
+    return files;
+}
+
+void fileSink::setHeld(const QString &path, const QByteArray &bytes)
+{
+    const auto it = m_held.find(path);
+    if (it != m_held.end())
+        it->bytes = bytes;
+}
+
 void fileSink::commit(const QStringList &keep)
 {
     for (auto it = m_held.cbegin(); it != m_held.cend(); ++it) {

@@ -58,6 +58,10 @@ public:
 
     // Held files that would replace a file that differs, sorted.
     QStringList heldReplacements() const;
+    // The held files' bytes by path.
+    QMap<QString, QByteArray> held() const;
+    // What a held file is to be written with instead, chosen before commit().
+    void setHeld(const QString &path, const QByteArray &bytes);
     // Writes the held files, except those in keep, which are kept as they are.
     void commit(const QStringList &keep = QStringList());
 

@@ -1,6 +1,9 @@
 #ifndef RUNUSER_H
 #define RUNUSER_H
 
+#include "reviewstep.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +25,30 @@ public:
     // The files the run would replace (relative paths, sorted): those to keep
     // as they are.
     virtual QStringList reviewReplacements(const QStringList &paths) = 0;
+    // The review of every file the run holds, before anything is written:
+    // sets each row's apply (and result); false writes nothing at all.
+    virtual bool reviewFiles(QList<reviewRow> &rows)
+    {
+        QStringList paths;
+        for (const reviewRow &row : std::as_const(rows)) {
+            if (row.state != reviewRow::New && row.state != reviewRow::NoLongerWritten)
+                paths << row.path;
+        }
+        const QStringList keep = reviewReplacements(paths);
+        for (reviewRow &row : rows) {
+            if (keep.contains(row.path))
+                row.apply = false;
+        }
+        return true;
+    }
+    // What the reviewed run did, a few lines, once it is written; undoable
+    // when wiz --undo on folder takes it back.
+    virtual void tellOutcome(const QStringList &lines, const QString &folder, bool undoable)
+    {
+        Q_UNUSED(lines);
+        Q_UNUSED(folder);
+        Q_UNUSED(undoable);
+    }
     // Why the run stops, or a notice; an empty caption is the wizard's own.
     virtual void tell(
         const QString &message, const QString &caption = QString(), Tone tone = Warning)

@@ -9,6 +9,7 @@
 #include "projectrecord.h"
 #include "projectwriter.h"
 #include "rerunundo.h"
+#include "reviewstep.h"
 #include "runrecorder.h"
 #include "runreport.h"
 #include "runuser.h"
@@ -22,10 +23,14 @@
 
 namespace {
 
-fileSink::Mode sinkMode(const runUser &user, wizRequest::Existing existing)
+fileSink::Mode sinkMode(const runUser &user, const wizRequest &request, bool freshFolder)
 {
+    // Someone who answers sees every file before the first is written. In a
+    // folder this run made there is nothing to review, and a template that
+    // goes on with its own code on a file it wrote finds it in place.
     if (user.answers())
-        return fileSink::HoldReplacements;
+        return request.dryRun || freshFolder ? fileSink::HoldReplacements : fileSink::HoldAll;
+    const wizRequest::Existing existing = request.existing;
     switch (existing) {
     case wizRequest::Keep:
         return fileSink::KeepReplacements;
@@ -77,6 +82,7 @@ bool templateRunner::prepare(const QString &location, const QString &name)
         return false;
     bool created = false;
     const QString error = preparation::make(*m_writer, location, name, &created);
+    m_freshFolder = created;
     if (!error.isEmpty())
         m_user.tell(error);
     return error.isEmpty();
@@ -146,6 +152,16 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
     scratchSpace::removeStale();
     if (!m_writer)
         m_writer = std::make_unique<projectWriter>(request.location);
+    const bool reviewing = m_user.answers() && !request.dryRun;
+    if (reviewing && !m_record) {
+        // The window's run of a recorded project: its review tells edits from changes.
+        projectRecord record;
+        if (runRecorder::existing(request.location, request.project, &record)
+            && record.title == request.key) {
+            replayGuids(record.guids);
+            m_record = std::make_unique<projectRecord>(record);
+        }
+    }
 
     // A dry run lets the template write into a private scratch location and
     // plans each of its files against the real one.
@@ -167,7 +183,7 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
         return 1;
 
     fileSink sink(
-        location, m_writer.get(), sinkMode(m_user, request.existing), scratchWriter.get());
+        location, m_writer.get(), sinkMode(m_user, request, m_freshFolder), scratchWriter.get());
     const templateStep::failure failure = produce(step, request, location, sink);
     if (!failure.message.isEmpty()) {
         m_user.tell(failure.message, failure.caption, failure.tone);
@@ -186,15 +202,49 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
             "(--existing=fail): %1")
                            .arg(replacements.join(QStringLiteral(", "))));
     QStringList keep;
-    if (m_user.answers() && !replacements.isEmpty())
+    QStringList reviewFailed;
+    QList<reviewRow> rows;
+    bool undoable = false;
+    bool asked = false;
+    if (reviewing) {
+        rows = reviewStep::rows(
+            sink, request.location, request.project, m_record.get(), m_libraryVersion);
+        asked = reviewStep::asks(rows);
+        if (asked && !m_user.reviewFiles(rows)) {
+            // Cancel: not one file, not even a new one.
+            m_writer->removeEmptyFolders();
+            return 1;
+        }
+        if (m_record && !request.noRecord) {
+            QList<QByteArray> bases;
+            const QMap<QString, QByteArray> produced = sink.produced();
+            for (const QByteArray &bytes : produced)
+                bases << projectRecord::hash(bytes);
+            if (!reviewStep::saveUndo(
+                    *m_writer, rows, request.location, request.project, *m_record, bases))
+                return failRun(
+                    QCoreApplication::translate("templateRunner",
+                        "nothing was written: what this run changes in %1 cannot be kept for wiz "
+                        "--undo")
+                        .arg(commandLine::projectFolder(request.location, request.project)));
+            undoable = true;
+        }
+        keep = reviewStep::apply(sink, rows, request.location, request.project, &reviewFailed);
+    } else if (m_user.answers() && !replacements.isEmpty()) {
         keep = m_user.reviewReplacements(replacements);
+    }
     sink.commit(keep);
     if (edits)
         tellReplacedEdits(*edits, request);
     const QStringList failed
-        = failures(sink.outcomes(), request.location) + record(step, request, sink);
+        = failures(sink.outcomes(), request.location) + reviewFailed + record(step, request, sink);
     m_writer->removeEmptyFolders();
-    return report(step, request, sink, failed);
+    // What the review decided, told once the run's own failures are.
+    const auto outcome = [&] {
+        m_user.tellOutcome(reviewStep::summary(rows),
+            commandLine::projectFolder(request.location, request.project), undoable);
+    };
+    return report(step, request, sink, failed, asked ? std::function<void()>(outcome) : nullptr);
 }
 
 bool templateRunner::keepEdits(const wizRequest &request, std::unique_ptr<rerunUndo> *edits)
@@ -257,7 +307,7 @@ QStringList templateRunner::record(
 }
 
 int templateRunner::report(const templateStep &step, const wizRequest &request,
-    const fileSink &sink, const QStringList &failed)
+    const fileSink &sink, const QStringList &failed, const std::function<void()> &outcome)
 {
     int status = 0;
     if (!failed.isEmpty()) {
@@ -270,6 +320,8 @@ int templateRunner::report(const templateStep &step, const wizRequest &request,
         && !runReport::print(runReport::lines(sink.outcomes(), sink.notes())))
         status = 1;
 
+    if (outcome && status != 1)
+        outcome();
     const QString folder = commandLine::projectFolder(request.location, request.project);
     const QString message = step.message();
     if (status == 0 && !request.dryRun && !message.isEmpty())

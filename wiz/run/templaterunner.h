@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class fileSink;
@@ -67,8 +68,9 @@ private:
     // the record that could not be written.
     QStringList record(const templateStep &step, const wizRequest &request, const fileSink &sink);
     // Tells what became of the files and shows the project; the exit status.
+    // outcome: tells what a review decided, after the run's failures.
     int report(const templateStep &step, const wizRequest &request, const fileSink &sink,
-        const QStringList &failed);
+        const QStringList &failed, const std::function<void()> &outcome);
 
     runUser &m_user;
     std::unique_ptr<projectWriter> m_writer;
@@ -77,6 +79,8 @@ private:
     // The record of the project this run makes again, if it has one of this template.
     std::unique_ptr<projectRecord> m_record;
     QStringList m_usedGuids;
+    // prepare() made the project folder: nothing in it can be replaced.
+    bool m_freshFolder = false;
 };
 
 #endif

@@ -1,10 +1,30 @@
 #include "reviewdialogbase.h"
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+QPlainTextEdit *textPane(QWidget *parent, const char *name)
+{
+    auto *pane = new QPlainTextEdit(parent);
+    pane->setObjectName(QLatin1String(name));
+    pane->setReadOnly(true);
+    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+    pane->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Tab moves on to the next control; the panes are read with the arrow keys.
+    pane->setTabChangesFocus(true);
+    return pane;
+}
+
+} // namespace
 
 reviewDialogBase::reviewDialogBase(QWidget *parent)
     : QDialog(parent)
@@ -16,33 +36,82 @@ reviewDialogBase::reviewDialogBase(QWidget *parent)
     textLabel->setWordWrap(true);
     fileList = new QListWidget(this);
     fileList->setObjectName(QStringLiteral("fileList"));
+
+    diffPages = new QStackedWidget(this);
+    diffPages->setObjectName(QStringLiteral("diffPages"));
+    unifiedDiff = textPane(diffPages, "unifiedDiff");
+    diffPages->addWidget(unifiedDiff);
+    auto *three = new QWidget(diffPages);
+    auto *panes = new QSplitter(Qt::Horizontal, three);
+    yoursText = textPane(panes, "yoursText");
+    resultText = textPane(panes, "resultText");
+    templateText = textPane(panes, "templateText");
+    panes->addWidget(yoursText);
+    panes->addWidget(resultText);
+    panes->addWidget(templateText);
+    regionLabel = new QLabel(three);
+    regionLabel->setObjectName(QStringLiteral("regionLabel"));
+    buttonMine = new QPushButton(three);
+    buttonMine->setObjectName(QStringLiteral("buttonMine"));
+    buttonTemplate = new QPushButton(three);
+    buttonTemplate->setObjectName(QStringLiteral("buttonTemplate"));
+    buttonBoth = new QPushButton(three);
+    buttonBoth->setObjectName(QStringLiteral("buttonBoth"));
+    for (QPushButton *button : { buttonMine, buttonTemplate, buttonBoth })
+        button->setAutoDefault(false);
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(regionLabel, 1);
+    choices->addWidget(buttonMine);
+    choices->addWidget(buttonTemplate);
+    choices->addWidget(buttonBoth);
+    auto *threeLayout = new QVBoxLayout(three);
+    threeLayout->setContentsMargins(0, 0, 0, 0);
+    threeLayout->addWidget(panes, 1);
+    threeLayout->addLayout(choices);
+    diffPages->addWidget(three);
+
     buttonReplace = new QPushButton(this);
     buttonReplace->setObjectName(QStringLiteral("buttonReplace"));
-    buttonReplace->setDefault(true);
     buttonCancel = new QPushButton(this);
     buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
 
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(fileList);
+    split->addWidget(diffPages);
+    split->setStretchFactor(1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(buttonReplace);
     buttons->addWidget(buttonCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(textLabel);
-    layout->addWidget(fileList);
+    layout->addWidget(split, 1);
     layout->addLayout(buttons);
     textLabel->setBuddy(fileList);
 
     languageChange();
-    resize(480, 320);
+    resize(900, 640);
 }
 
 void reviewDialogBase::languageChange()
 {
-    setWindowTitle(tr("Replace Existing Files?"));
+    setWindowTitle(tr("Review Before Writing"));
     textLabel->setText(
-        tr("The template wrote other content for these files than they hold now. Checked files "
-           "are replaced; unchecked files keep what they hold. Cancel keeps them all.\n\n"
-           "New files and files that already held the template's content are in place."));
-    buttonReplace->setText(tr("&Replace Checked"));
+        tr("Nothing has been written yet. Checked &files are written as shown; unchecked files "
+           "keep what they hold. Cancel writes nothing at all."));
+    fileList->setAccessibleName(tr("Files"));
+    unifiedDiff->setAccessibleName(tr("Difference"));
+    yoursText->setAccessibleName(tr("Yours"));
+    resultText->setAccessibleName(tr("Result"));
+    templateText->setAccessibleName(tr("Template"));
+    buttonMine->setText(tr("&Mine"));
+    buttonMine->setAccessibleDescription(tr("Take your text in the next conflicting region"));
+    buttonTemplate->setText(tr("&Template"));
+    buttonTemplate->setAccessibleDescription(
+        tr("Take the template's text in the next conflicting region"));
+    buttonBoth->setText(tr("&Both"));
+    buttonBoth->setAccessibleDescription(
+        tr("Take your text and then the template's in the next conflicting region"));
+    buttonReplace->setText(tr("&Write"));
     buttonCancel->setText(tr("Cancel"));
 }

@@ -5,10 +5,14 @@
 
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
+class QStackedWidget;
 
-// The form of the review before replacing: a text, the list of files with a
-// check box each, and the two buttons. Behaviour is reviewDialog's.
+// The form of the review before writing: a text, the list of files with a
+// check box each, the selected file's difference (one unified view, or yours |
+// result | template with the buttons that resolve a conflicting region), and
+// the two buttons. Behaviour is reviewDialog's.
 class reviewDialogBase : public QDialog
 {
     Q_OBJECT
@@ -18,6 +22,15 @@ public:
 
     QLabel *textLabel;
     QListWidget *fileList;
+    QStackedWidget *diffPages;
+    QPlainTextEdit *unifiedDiff;
+    QPlainTextEdit *yoursText;
+    QPlainTextEdit *resultText;
+    QPlainTextEdit *templateText;
+    QLabel *regionLabel;
+    QPushButton *buttonMine;
+    QPushButton *buttonTemplate;
+    QPushButton *buttonBoth;
     QPushButton *buttonReplace;
     QPushButton *buttonCancel;
 

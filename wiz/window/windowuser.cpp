@@ -2,6 +2,7 @@
 
 #include "productnames.h"
 #include "reviewdialog.h"
+#include "updaterun.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -16,7 +17,7 @@ namespace {
 
 QString ownCaption()
 {
-    return QCoreApplication::translate("templateRunner", productNames::messageCaption);
+    return QCoreApplication::translate("windowUser", productNames::messageCaption);
 }
 
 // The command a template's closing message offers to copy: the text in
@@ -38,13 +39,29 @@ QString commandIn(const QString &message)
 
 // The last box of a run: its text can be selected, it says where the project
 // is, and a command in it can be copied without selecting it.
-void closingBox(QWidget *parent, const QString &message, const QString &folder)
+// With the outcome of a reviewed run, the box lists it and, where the run can
+// be taken back, offers Undo, which does what wiz --undo does.
+void closingBox(QWidget *parent, const QString &message, const QString &folder,
+    const QStringList &outcome = QStringList(), runUser *undoer = nullptr)
 {
     QMessageBox box(QMessageBox::Information, ownCaption(), message, QMessageBox::Ok, parent);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QString informative;
     if (!folder.isEmpty())
-        box.setInformativeText(
-            QCoreApplication::translate("windowUser", "The project is in %1.").arg(folder));
+        informative
+            = QCoreApplication::translate("windowUser", "The project is in %1.").arg(folder);
+    if (!outcome.isEmpty())
+        informative += (informative.isEmpty() ? QString() : QStringLiteral("\n\n"))
+            + outcome.join(QLatin1Char('\n'));
+    box.setInformativeText(informative);
+    QPushButton *undo = nullptr;
+    if (undoer && !folder.isEmpty()) {
+        undo = box.addButton(
+            QCoreApplication::translate("windowUser", "&Undo"), QMessageBox::ActionRole);
+        undo->setObjectName(QStringLiteral("undoRun"));
+        undo->setAccessibleDescription(QCoreApplication::translate(
+            "windowUser", "Put back what this run changed, as wiz --undo does"));
+    }
     const QString command = commandIn(message);
     if (!command.isEmpty()) {
         QPushButton *copy = box.addButton(
@@ -59,6 +76,18 @@ void closingBox(QWidget *parent, const QString &message, const QString &folder)
     }
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
+    if (undo && box.clickedButton() == undo) {
+        wizRequest request;
+        const int status = updateRun::undo(QDir::fromNativeSeparators(folder), request, *undoer);
+        QMessageBox(status == 0 ? QMessageBox::Information : QMessageBox::Warning, ownCaption(),
+            status == 0 ? QCoreApplication::translate(
+                "templateRunner", "The run was undone: the project is as it was before.")
+                        : QCoreApplication::translate(
+                            "windowUser", "The run could not be undone; wiz --undo %1 says why.")
+                              .arg(folder),
+            QMessageBox::Ok, parent)
+            .exec();
+    }
 }
 
 } // namespace
@@ -76,7 +105,41 @@ bool windowUser::confirmOverwrite(const QString &folder)
 
 QStringList windowUser::reviewReplacements(const QStringList &paths)
 {
-    return reviewDialog::ask(paths, m_parent);
+    QList<reviewRow> rows;
+    for (const QString &path : paths) {
+        reviewRow row;
+        row.path = path;
+        row.state = reviewRow::NoRecord;
+        rows << row;
+    }
+    QStringList keep;
+    const bool answered = reviewDialog::ask(rows, m_parent);
+    for (const reviewRow &row : std::as_const(rows)) {
+        if (!answered || !row.apply)
+            keep << row.path;
+    }
+    return keep;
+}
+
+bool windowUser::reviewFiles(QList<reviewRow> &rows)
+{
+    return reviewDialog::ask(rows, m_parent);
+}
+
+void windowUser::tellOutcome(const QStringList &lines, const QString &, bool undoable)
+{
+    m_outcome = lines;
+    m_undoable = undoable;
+}
+
+void windowUser::closing(const QString &message, const QString &folder)
+{
+    const QStringList outcome = m_outcome;
+    const bool undoable = m_undoable;
+    m_outcome.clear();
+    m_undoable = false;
+    closingBox(
+        m_parent, message, QDir::toNativeSeparators(folder), outcome, undoable ? this : nullptr);
 }
 
 void windowUser::tell(const QString &message, const QString &caption, Tone tone)
@@ -95,11 +158,14 @@ void windowUser::tellUnwritten(const QStringList &failures)
 
 void windowUser::tellDone(const QString &message, const QString &folder)
 {
-    closingBox(m_parent, message, QDir::toNativeSeparators(folder));
+    closing(message, folder);
 }
 
 void windowUser::showProject(const QString &folder)
 {
+    // What the review decided is told before the file browser covers the window.
+    if (!m_outcome.isEmpty())
+        closing(QCoreApplication::translate("windowUser", "The project is written."), folder);
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
         return;
     // The window has gone by now, and no file browser shows where the project went.

@@ -18,13 +18,21 @@ public:
     bool answers() const override { return true; }
     bool confirmOverwrite(const QString &folder) override;
     QStringList reviewReplacements(const QStringList &paths) override;
+    bool reviewFiles(QList<reviewRow> &rows) override;
+    void tellOutcome(const QStringList &lines, const QString &folder, bool undoable) override;
     void tell(const QString &message, const QString &caption, Tone tone) override;
     void tellUnwritten(const QStringList &failures) override;
     void tellDone(const QString &message, const QString &folder) override;
     void showProject(const QString &folder) override;
 
 private:
+    // The closing box of a reviewed run, told once: with the template's
+    // message, or else before the project is shown.
+    void closing(const QString &message, const QString &folder);
+
     QWidget *m_parent;
+    QStringList m_outcome;
+    bool m_undoable = false;
 };
 
 #endif

@@ -69,6 +69,44 @@ extern "C" WIZ_MERGE_EXPORT int wiz_merge(const struct wiz_merge_input *input, c
     return 0;
 }
 
+extern "C" WIZ_MERGE_EXPORT int wiz_diff(const char *old_text, size_t old_size,
+    const char *old_label, const char *new_text, size_t new_size, const char *new_label, char **out,
+    size_t *out_size, const char **error)
+{
+    *out = nullptr;
+    *out_size = 0;
+    *error = "the merge library cannot be started";
+    if (!initialised())
+        return -1;
+    git_diff_options options;
+    git_diff_options_init(&options, GIT_DIFF_OPTIONS_VERSION);
+    options.context_lines = 3;
+    git_patch *patch = nullptr;
+    if (git_patch_from_buffers(
+            &patch, old_text, old_size, old_label, new_text, new_size, new_label, &options)
+        < 0) {
+        *error = "the difference cannot be made";
+        return -1;
+    }
+    git_buf text = { nullptr, 0, 0 };
+    const int made = git_patch_to_buf(&text, patch);
+    git_patch_free(patch);
+    if (made < 0) {
+        *error = "the difference cannot be made";
+        return -1;
+    }
+    *out = static_cast<char *>(std::malloc(text.size ? text.size : 1));
+    if (!*out) {
+        git_buf_dispose(&text);
+        *error = "out of memory";
+        return -1;
+    }
+    std::memcpy(*out, text.ptr, text.size);
+    *out_size = text.size;
+    git_buf_dispose(&text);
+    return 0;
+}
+
 extern "C" WIZ_MERGE_EXPORT void wiz_merge_free(char *out)
 {
     std::free(out);

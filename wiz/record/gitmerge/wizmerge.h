@@ -41,6 +41,16 @@ typedef int (*wiz_merge_function)(const struct wiz_merge_input *input, char **ou
     int *conflicts, const char **error);
 typedef void (*wiz_merge_free_function)(char *out);
 
+// The unified difference of two texts, labelled, with three lines of
+// context. Returns 0 with *out (free it with wiz_merge_free) set, -1 with
+// *error set to a static message.
+typedef int (*wiz_diff_function)(const char *old_text, size_t old_size, const char *old_label,
+    const char *new_text, size_t new_size, const char *new_label, char **out, size_t *out_size,
+    const char **error);
+
+WIZ_MERGE_EXPORT int wiz_diff(const char *old_text, size_t old_size, const char *old_label,
+    const char *new_text, size_t new_size, const char *new_label, char **out, size_t *out_size,
+    const char **error);
 WIZ_MERGE_EXPORT int wiz_merge(const struct wiz_merge_input *input, char **out, size_t *out_size,
     int *conflicts, const char **error);
 WIZ_MERGE_EXPORT void wiz_merge_free(char *out);
