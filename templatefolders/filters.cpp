@@ -121,7 +121,12 @@ QString filters::slug(const QString &text)
     return result.normalized(QString::NormalizationForm_C);
 }
 
-QString filters::json(const QString &text)
+namespace {
+
+// The content of a quoted string in a language with backslash escapes: the
+// quote, the backslash and the three usual control characters by name, any
+// other control character (and DEL) as other() writes it.
+QString escaped(const QString &text, QString (*other)(ushort))
 {
     QString result;
     result.reserve(text.size());
@@ -144,12 +149,20 @@ QString filters::json(const QString &text)
             break;
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                result += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                result += other(c.unicode());
             else
                 result += c;
         }
     }
     return result;
+}
+
+} // namespace
+
+QString filters::json(const QString &text)
+{
+    return escaped(text,
+        [](ushort code) { return QStringLiteral("\\u%1").arg(code, 4, 16, QLatin1Char('0')); });
 }
 
 QString filters::xml(const QString &text)
@@ -160,31 +173,6 @@ QString filters::xml(const QString &text)
 
 QString filters::c(const QString &text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'"':
-            result += QLatin1String("\\\"");
-            break;
-        case u'\\':
-            result += QLatin1String("\\\\");
-            break;
-        case u'\n':
-            result += QLatin1String("\\n");
-            break;
-        case u'\r':
-            result += QLatin1String("\\r");
-            break;
-        case u'\t':
-            result += QLatin1String("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                result += QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QLatin1Char('0'));
-            else
-                result += c;
-        }
-    }
-    return result;
+    return escaped(
+        text, [](ushort code) { return QStringLiteral("\\%1").arg(code, 3, 8, QLatin1Char('0')); });
 }
