@@ -2,6 +2,7 @@
 
 #include "projectrecord.h"
 #include "projectwriter.h"
+#include "sourcedate.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,11 +11,13 @@
 
 QString runRecorder::today()
 {
-    bool number = false;
-    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&number);
-    const QDate date = number ? QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).date()
-                              : QDateTime::currentDateTimeUtc().date();
-    return date.toString(Qt::ISODate);
+    // The same reading of SOURCE_DATE_EPOCH as a template folder's dates; one
+    // it refuses leaves the record with the real date.
+    QDateTime now;
+    QString ignored;
+    if (!sourceDate::now(&now, &ignored))
+        now = QDateTime::currentDateTimeUtc();
+    return now.date().toString(Qt::ISODate);
 }
 
 bool runRecorder::existing(const QString &location, const QString &project, projectRecord *record)
