@@ -321,10 +321,12 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
     case templateOption::List:
         if (!given.isUndefined() && isType(given, QJsonValue::Array, defaultPath)) {
             for (const QJsonValue item : given.toArray()) {
-                if (item.isString())
+                if (item.isString()) {
+                    characters(item.toString(), defaultPath);
                     singleLine(item.toString(), defaultPath);
-                else
+                } else {
                     fail(defaultPath, tr("must be an array of strings, the list's values"));
+                }
                 option->defaultItems.append(item.toString());
             }
         }

@@ -288,6 +288,9 @@ void tst_templatefolder::manifestMistakes_data()
     plainRow("NUL in a choice",
         R"({"title": "T", "options": [{"name": "a", "kind": "choice", "choices": ["..\u0000"]}]})",
         "template.json: options[0].choices[0]: holds U+0000, which no text may hold");
+    plainRow("NUL in a list's default item",
+        R"({"title": "T", "options": [{"name": "a", "kind": "list", "default": ["b", "..\u0000"]}]})",
+        "template.json: options[0].default: holds U+0000, which no text may hold");
     plainRow("NUL in a yes-no value",
         R"({"title": "T", "options": [{"name": "a", "kind": "yes-no", "values": ["no", "..\u0000"]}]})",
         "template.json: options[0].values[1]: holds U+0000, which no text may hold");
