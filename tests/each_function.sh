@@ -7,15 +7,15 @@
 #
 # SECONDS limits each function (default 60), JOBS runs that many at once
 # (default: the number of processors). The environment is the one CTest gives
-# the programs (cmake/WizTest.cmake): the offscreen platform and the tests'
-# build folder as working directory; each program makes its own settings
-# folder. Exits 1 when a function failed, hung or could not be listed.
+# the programs (cmake/WizTest.cmake): the offscreen platform and the program's
+# own build folder (tests/LAYER) as working directory; each program makes its
+# own settings folder. Exits 1 when a function failed, hung or could not be listed.
 set -u
 
 build=$(cd "${1:-build}" && pwd) || exit 1
 limit=${2:-60}
 jobs=${3:-$(nproc 2>/dev/null || echo 2)}
-cd "$build/tests" || exit 1
+[ -d "$build/tests" ] || exit 1
 
 # The logs stay in the build tree, out of reach of tests that clean the
 # temporary folder.
@@ -24,18 +24,20 @@ rm -rf "$results"
 mkdir -p "$results" || exit 1
 export QT_QPA_PLATFORM=offscreen
 
-# One line per function: the program, then the function's name.
+# One line per function: the program's folder, the program, the function's name.
 : >"$results/functions"
-for program in tst_*; do
-    [ -f "$program" ] && [ -x "$program" ] || continue
-    if ! names=$(timeout "$limit" "./$program" -functions 2>"$results/$program.list"); then
+for path in "$build"/tests/*/tst_*; do
+    [ -f "$path" ] && [ -x "$path" ] || continue
+    folder=$(dirname "$path")
+    program=$(basename "$path")
+    if ! names=$(cd "$folder" && timeout "$limit" "./$program" -functions 2>"$results/$program.list"); then
         echo "FAIL $program -functions"
         cat "$results/$program.list"
         : >"$results/$program.listing.failed"
         continue
     fi
     for name in $names; do
-        echo "$program ${name%"()"}" >>"$results/functions"
+        echo "$folder $program ${name%"()"}" >>"$results/functions"
     done
 done
 
@@ -43,8 +45,8 @@ done
 # The -k gives a program that ignores the end of its time five seconds more.
 export results limit
 xargs -P "$jobs" -L 1 sh -c '
-    log="$results/$0.$1.log"
-    timeout -k 5 "$limit" "./$0" "$1" >"$log" 2>&1
+    log="$results/$1.$2.log"
+    cd "$0" && timeout -k 5 "$limit" "./$1" "$2" >"$log" 2>&1
     status=$?
     if [ "$status" -eq 0 ]; then
         rm -f "$log"

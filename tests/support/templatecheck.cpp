@@ -42,7 +42,7 @@ QString wiztest::firstDifference(const QString &dir, const ExpectedFiles &expect
 
 wiztest::ExpectedFiles wiztest::expectedTree(const QString &deliverable, const QString &guid)
 {
-    const QString dir = QStringLiteral(WIZ_SOURCE_DIR "/tests/expected/") + deliverable;
+    const QString dir = QStringLiteral(WIZ_SOURCE_DIR "/tests/plugins/expected/") + deliverable;
     ExpectedFiles files;
     for (const QString &name : tree(dir)) {
         QByteArray bytes = readAll(dir + '/' + name);

@@ -22,7 +22,7 @@ using ExpectedFiles = QList<QPair<QString, QByteArray>>;
 QString firstDifference(const QString &dir, const ExpectedFiles &expected);
 
 // The project that the template test of deliverable compares with, checked in
-// below tests/expected/<deliverable>, with guid in place of the masked fresh
+// below tests/plugins/expected/<deliverable>, with guid in place of the masked fresh
 // GUID (00000000-0000-0000-0000-000000000000) when one is given.
 ExpectedFiles expectedTree(const QString &deliverable, const QString &guid = QString());
 

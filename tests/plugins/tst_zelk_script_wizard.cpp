@@ -373,7 +373,8 @@ void tst_zelk_script_wizard::bytesOfTheOutput()
         QCOMPARE(bytes.endsWith("\r\n"), file != QLatin1String("docs/Meter.md"));
     }
     QCOMPARE(wiztest::readAll(folder + "docs/example.png"),
-        wiztest::readAll(WIZ_SOURCE_DIR "/tests/expected/zelk_script_wizard/docs/example.png"));
+        wiztest::readAll(
+            WIZ_SOURCE_DIR "/tests/plugins/expected/zelk_script_wizard/docs/example.png"));
 }
 
 void tst_zelk_script_wizard::freshGuid()
