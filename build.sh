@@ -5,7 +5,9 @@
 #   ./build.sh test       install what is missing, build, run the test suite
 #   ./build.sh each       build, then run every test function alone by name
 #   ./build.sh sanitize   the test suite in a build with address and UB sanitizers
-#   ./build.sh fuzz [S]   build the fuzz targets with clang and run each for S seconds
+#   ./build.sh fuzz [S [SEED]]
+#                         build the fuzz targets with clang and run each for S
+#                         seconds, from SEED (1 unless given; 0 draws a new one)
 #   ./build.sh bench [R]  build and run the benchmarks; with a revision R, also
 #                         time R's unattended run side by side
 #   ./build.sh format [fix]  check (or apply) .clang-format on the wizard's own
@@ -81,11 +83,15 @@ fuzz)
     # shellcheck disable=SC2086
     cmake --build build-fuzz -j "$jobs" --target $targets
     seconds=${2:-30}
+    # A fixed seed and hash order make a run repeatable: from the same corpus
+    # it tries the same inputs in the same order, so what CI finds is found
+    # again here. SEED 0 draws a new one, for runs that look further.
+    seed=${3:-1}
     for target in $targets; do
-        echo "== $target, $seconds s"
+        echo "== $target, $seconds s, seed $seed"
         mkdir -p "build-fuzz/corpus/$target"
-        "build-fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-            "build-fuzz/corpus/$target" "fuzz/corpus/$target"
+        QT_HASH_SEED=0 "build-fuzz/fuzz/$target" -max_total_time="$seconds" -seed="$seed" \
+            -print_final_stats=1 "build-fuzz/corpus/$target" "fuzz/corpus/$target"
     done
     ;;
 bench)
