@@ -112,7 +112,7 @@ format)
     need clang-format git
     # The wizard's own C++: not the files templates write, nor expected output.
     files=$(git -c core.quotePath=false ls-files '*.cpp' '*.h' | grep -v -e '/template/' -e '^tests/[^/]*/expected/' \
-        -e '^tests/fixtures/kit/' -e '^tests/generated/sdk/' -e '^examples/[^/]*/files/')
+        -e '^tests/fixtures/kit/' -e '^tests/generated/sdk/' -e '^examples/[^/]*/files/' -e '^examples/[^/]*/tests/[^/]*/expected/')
     if [ "${2:-}" = fix ]; then
         # shellcheck disable=SC2086
         clang-format -i $files

@@ -1,0 +1,36 @@
+// Copyright (c) 2000 The class authors
+// SPDX-License-Identifier: Apache-2.0
+
+// Without an argument, checks the library's version; with a module's name,
+// checks that modules() lists the module and that the module gives that name.
+#include "class_/class_.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+int fail(std::string_view subject, const char *problem)
+{
+    std::fprintf(stderr, "FAIL: %.*s %s\n", static_cast<int>(subject.size()), subject.data(),
+        problem);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2) {
+        if (class_::version() != EXPECTED_VERSION)
+            return fail(class_::version(), "is not the version CMakeLists.txt gives");
+        return 0;
+    }
+    const std::string_view module = argv[1];
+    const std::vector<std::string_view> modules = class_::modules();
+    if (std::find(modules.begin(), modules.end(), module) == modules.end())
+        return fail(module, "is not listed by modules()");
+    return 0;
+}
