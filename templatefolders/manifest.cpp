@@ -24,7 +24,7 @@ const QLatin1String file("template.json");
 // Names a placeholder, a condition or the command line gives a meaning of
 // its own, and so no option may take.
 const char *const reservedNames[] = { "name", "guid", "year", "date", "if", "elif", "else", "endif",
-    "include", "path", "project", "key" };
+    "for", "endfor", "in", "loop", "include", "path", "project", "key" };
 
 QString typeName(const QJsonValue &value)
 {

@@ -189,6 +189,8 @@ void tst_templatefolder::manifestMistakes_data()
         "digits, \"_\" and \"-\"");
     plainRow("option name reserved", R"({"title": "T", "options": [{"name": "Date"}]})",
         "template.json: options[0].name: \"Date\" is a reserved name");
+    plainRow("option name of a loop's words", R"({"title": "T", "options": [{"name": "Loop"}]})",
+        "template.json: options[0].name: \"Loop\" is a reserved name");
     plainRow("option name wiz", R"({"title": "T", "options": [{"name": "wizard"}]})",
         "template.json: options[0].name: \"wizard\" begins with \"wiz\", which is kept for the "
         "wizard");
