@@ -1,6 +1,7 @@
 #include "foldertree.h"
 
 #include "ownership.h"
+#include "regularfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,7 +26,6 @@ QString tr(const char *text)
 // Looked at before it is opened, so a FIFO never blocks an open and a
 // device is never opened.
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-constexpr int fileFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 class descriptor
 {
@@ -75,52 +75,37 @@ QString limitText(qint64 limit)
 bool readAt(int dir, const QByteArray &name, const QString &path, qint64 limit,
     folderTree::Entry *file, QString *error, const std::function<bool(const struct stat &)> &admit)
 {
-    const descriptor fd(::openat(dir, name.constData(), fileFlags));
-    if (fd.fd() < 0) {
-        *error = errno == ELOOP ? notFileOrFolder(path, S_IFLNK)
-                                : tr("%1: cannot be read: %2").arg(path, qt_error_string(errno));
+    QByteArray bytes;
+    const regularFile::Result read = regularFile::read(dir, name.constData(), limit, &bytes, admit);
+    switch (read.outcome) {
+    case regularFile::Outcome::Read:
+        break;
+    case regularFile::Outcome::OpenFailed:
+        *error = read.error == ELOOP
+            ? notFileOrFolder(path, S_IFLNK)
+            : tr("%1: cannot be read: %2").arg(path, qt_error_string(read.error));
         return false;
-    }
-    struct stat info;
-    if (::fstat(fd.fd(), &info) != 0) {
-        *error = tr("%1: cannot be read: %2").arg(path, qt_error_string(errno));
+    case regularFile::Outcome::NotRegular:
+        *error = notFileOrFolder(path, read.info.st_mode);
         return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        *error = notFileOrFolder(path, info.st_mode);
+    case regularFile::Outcome::Refused:
         return false;
-    }
-    if (!admit(info))
-        return false;
-    if (info.st_size > limit) {
+    case regularFile::Outcome::TooLarge:
         *error = tr("%1: %2 bytes, more than the %3 it may have")
                      .arg(path)
-                     .arg(info.st_size)
+                     .arg(read.info.st_size)
                      .arg(limitText(limit));
+        return false;
+    case regularFile::Outcome::Grew:
+        *error = tr("%1: more than the %2 it may have").arg(path, limitText(limit));
+        return false;
+    case regularFile::Outcome::StatFailed:
+    case regularFile::Outcome::ReadFailed:
+        *error = tr("%1: cannot be read: %2").arg(path, qt_error_string(read.error));
         return false;
     }
     file->path = path;
-    file->executable = info.st_mode & S_IXUSR;
-    QByteArray bytes;
-    bytes.reserve(qsizetype(info.st_size) + 1);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd.fd(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            *error = tr("%1: cannot be read: %2").arg(path, qt_error_string(errno));
-            return false;
-        }
-        if (got == 0)
-            break;
-        // It grew while it was read.
-        if (bytes.size() + got > limit) {
-            *error = tr("%1: more than the %2 it may have").arg(path, limitText(limit));
-            return false;
-        }
-        bytes.append(buffer, qsizetype(got));
-    }
+    file->executable = read.info.st_mode & S_IXUSR;
     file->bytes = bytes;
     return true;
 }

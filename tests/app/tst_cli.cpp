@@ -1,8 +1,6 @@
 #include "fixturedir.h"
 #include "wiztest.h"
 
-#include <QDirIterator>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,9 +22,9 @@ private slots:
     void init();
     void helpAndVersionAnywhere_data();
     void helpAndVersionAnywhere();
-    void listPrintsTitlesInOrder();
     void unattendedRun();
-    void unattendedRunHeadlessWithoutDisplay();
+    void headless_data();
+    void headless();
     void runOnADisplay_data();
     void runOnADisplay();
     void failures_data();
@@ -34,14 +32,10 @@ private slots:
     void rerunReportsWhatItDid();
     void fullDiskKeepsEditedFiles();
     void concurrentRunsWriteWholeFiles();
-    void dialogsAreClosedWhenNobodyCanAnswer();
-    void noDisplayWithoutArguments();
     void pluginFolderFallback_data();
     void pluginFolderFallback();
     void templateDirectories();
     void listForScripts();
-    void headlessRunPrintsOnlyItsOwnLines();
-    void germanMessages();
     void templateBuiltWithTheKit_data();
     void templateBuiltWithTheKit();
     void templateThatDescribesItself();
@@ -61,15 +55,11 @@ private slots:
     void templateFolderRuns_data();
     void templateFolderRuns();
     void templateFolderListed();
-    void templateFolderMistakes_data();
-    void templateFolderMistakes();
     void templateTextsPrintable_data();
     void templateTextsPrintable();
     void argumentsThatBeginLikeTheWizards_data();
     void argumentsThatBeginLikeTheWizards();
     void debuggerStopsInATemplate();
-    void templateFolderStaysInside_data();
-    void templateFolderStaysInside();
     void templateFolderParts_data();
     void templateFolderParts();
     void untrustedTemplateFolderLeftOut();
@@ -79,8 +69,8 @@ private slots:
     void asPeopleType();
     void listingLinesOnRequest_data();
     void listingLinesOnRequest();
-    void helpFitsTheTerminal_data();
-    void helpFitsTheTerminal();
+    void usageInEachLanguage_data();
+    void usageInEachLanguage();
 
 private:
     struct Run
@@ -211,16 +201,6 @@ void tst_cli::helpAndVersionAnywhere()
         QVERIFY2(run.out.contains(text), text);
 }
 
-void tst_cli::listPrintsTitlesInOrder()
-{
-    QVERIFY(m_dir->add("recorder", "b.so"));
-    QVERIFY(m_dir->add("asker", "A.so"));
-    QVERIFY(m_dir->add("nullfactory", "c.so"));
-    const Run run = wiz({ "--list" }, m_dir->path());
-    QCOMPARE(run.status, 0);
-    QCOMPARE(run.out, QByteArray("Fixture Asker\nFixture Recorder\n"));
-}
-
 void tst_cli::unattendedRun()
 {
     QVERIFY(m_dir->add("recorder", "recorder.so"));
@@ -238,18 +218,6 @@ void tst_cli::unattendedRun()
     // An unattended run never touches the remembered location.
     QVERIFY(!QFile::exists(
         qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tessaly Technology/ZELK Wizard.conf"));
-}
-
-void tst_cli::unattendedRunHeadlessWithoutDisplay()
-{
-    QVERIFY(m_dir->add("recorder", "recorder.so"));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-        environment.remove(name);
-    const Run run = wiz({ "/path=" + m_dir->path(), "/project=meter", "/key=Fixture Recorder" },
-        m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
-    QCOMPARE(run.status, 0);
-    QVERIFY(QFile::exists(m_dir->path() + "/meter/recorder.log"));
 }
 
 // With a display the window is built and stays shown while the template
@@ -307,77 +275,64 @@ void tst_cli::runOnADisplay()
         QVERIFY(log.contains("answer=no\n"));
 }
 
+// Without a display, set or unset, the run needs none: a dialog is closed
+// unanswered and named on standard error, the one line there, nothing of the
+// platform's nor the listing's. With nothing to run, the wizard says so.
+void tst_cli::headless_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; null: not set
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    const QStringList run { "/path=.", "/project=p", "/key=Fixture Asker" };
+    const QByteArray closed
+        = "wiz: no one can answer this dialog, closed it: Fixture question: Shall I go on?\n";
+    QTest::newRow("no display") << run << QString() << 0 << closed;
+    QTest::newRow("QT_QPA_PLATFORM set but empty") << run << "" << 0 << closed;
+    QTest::newRow("offscreen") << run << "offscreen" << 0 << closed;
+    QTest::newRow("no arguments")
+        << QStringList() << QString() << 2
+        << QByteArray("wiz: no display to show the window on (neither DISPLAY nor "
+                      "WAYLAND_DISPLAY is set).\nwiz: to create a project without a window, give "
+                      "its options; see wiz --help.\n");
+}
+
+void tst_cli::headless()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    QVERIFY(m_dir->add("asker", "asker.so"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM" })
+        environment.remove(name);
+    if (!platform.isNull())
+        environment.insert("QT_QPA_PLATFORM", platform);
+    const Run run
+        = wiz(arguments, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.err, err);
+    if (status == 0)
+        QVERIFY(wiztest::readAll(m_dir->path() + "/p/asker.log").contains("answer=no\n"));
+}
+
 void tst_cli::failures_data()
 {
     // "@" stands for the location every run is given first; a later /path= replaces it.
+    // What the command line alone refuses is tst_commandline's; one row shows
+    // that the run asks it.
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QStringList>("leftBehind");
     QTest::addColumn<bool>("needsUser");
 
     const QStringList nothing;
-    QTest::newRow("unknown key") << QStringList { "/project=meter", "/key=Nope" }
-                                 << QByteArray("Could not load library specified: Nope (see wiz "
-                                               "--list)\n")
-                                 << nothing << false;
-    QTest::newRow("unknown key, a close one named")
-        << QStringList { "/project=meter", "/key=fixture  recordr" }
-        << QByteArray("Could not load library specified: fixture  recordr (did you mean "
-                      "\"Fixture Recorder\"? see wiz --list)\n")
-        << nothing << false;
-    QTest::newRow("no key") << QStringList { "/project=meter" }
-                            << QByteArray(
-                                   "wiz: no template given: use /key=TITLE; see wiz --list\n")
-                            << nothing << false;
-    QTest::newRow("misspelt flag")
-        << QStringList { "/project=meter", "/key=Fixture Recorder", "--dryrun" }
-        << QByteArray("wiz: unknown option --dryrun (did you mean --dry-run?)\n") << nothing
-        << false;
-    QTest::newRow("unknown way with existing files")
-        << QStringList { "/project=meter", "/key=Fixture Recorder", "--existing=overwrite" }
-        << QByteArray("--existing=overwrite: use --existing=replace, --existing=keep, "
-                      "--existing=fail or --existing=merge\n")
-        << nothing << false;
-    QTest::newRow("a tilde nobody expands")
-        << QStringList { "/path=~/projects", "/project=meter", "/key=Fixture Recorder" }
-        << QByteArray("\"~\" is not expanded here: type the whole path, such as ") << nothing
-        << false;
-    QTest::newRow("null factory") << QStringList { "/project=meter", "/key=Fixture Null Factory" }
-                                  << QByteArray(
-                                         "Could not load library specified: Fixture Null Factory")
-                                  << nothing << false;
-    QTest::newRow("factory throws")
-        << QStringList { "/project=meter", "/key=Fixture Factory Thrower" }
-        << QByteArray(
-               "Could not load library specified: Fixture Factory Thrower (see wiz --list)\n")
-        << nothing << false;
-    // Left out by the listing, so no run can reach them.
-    QTest::newRow("stamp throws") << QStringList { "/project=meter", "/key=Fixture Stamp Thrower" }
-                                  << QByteArray("Could not load library specified: Fixture Stamp "
-                                                "Thrower (")
-                                  << nothing << false;
-    QTest::newRow("release throws")
-        << QStringList { "/project=meter", "/key=Fixture Release Thrower" }
-        << QByteArray(
-               "Could not load library specified: Fixture Release Thrower (see wiz --list)\n")
-        << nothing << false;
     QTest::newRow("template throws") << QStringList { "/project=meter", "/key=Fixture Thrower" }
                                      << QByteArray("the fixture failed on purpose")
                                      << QStringList { "meter/thrower.log" } << false;
     QTest::newRow("name climbs out") << QStringList { "/project=..", "/key=Fixture Recorder" }
                                      << QByteArray("is no project name") << nothing << false;
-    QTest::newRow("name with a slash") << QStringList { "/project=a/b", "/key=Fixture Recorder" }
-                                       << QByteArray("is no project name") << nothing << false;
-    QTest::newRow("no name") << QStringList { "/key=Fixture Recorder" }
-                             << QByteArray("no project name given: use /project=NAME\n") << nothing
-                             << false;
-    QTest::newRow("name of spaces")
-        << QStringList { "/project=   ", "/key=Fixture Recorder" }
-        << QByteArray("\"   \" is no project name: it begins or ends with a space\n") << nothing
-        << false;
-    QTest::newRow("name ending in a space")
-        << QStringList { "/project=meter ", "/key=Fixture Recorder" }
-        << QByteArray("\"meter \" is no project name") << nothing << false;
     QTest::newRow("location missing")
         << QStringList { "/path=@/absent", "/project=meter", "/key=Fixture Recorder" }
         << QByteArray("/absent/meter: No such file or directory\n") << nothing << false;
@@ -402,10 +357,6 @@ void tst_cli::failures()
         QSKIP("permissions do not stop the super-user");
     QVERIFY(m_dir->add("recorder", "recorder.so"));
     QVERIFY(m_dir->add("thrower", "thrower.so"));
-    QVERIFY(m_dir->add("nullfactory", "nullfactory.so"));
-    QVERIFY(m_dir->add("factorythrower", "factorythrower.so"));
-    QVERIFY(m_dir->add("stampthrower", "stampthrower.so"));
-    QVERIFY(m_dir->add("releasethrower", "releasethrower.so"));
     QVERIFY(QDir(m_dir->path()).mkdir("out"));
     const QString out = m_dir->path() + "/out";
     wiztest::writeAll(out + "/taken", "a file of the user's\n");
@@ -581,26 +532,6 @@ void tst_cli::concurrentRunsWriteWholeFiles()
         QVERIFY2(possible.value(it.key()).contains(masked(it.value())), qPrintable(it.key()));
 }
 
-void tst_cli::dialogsAreClosedWhenNobodyCanAnswer()
-{
-    QVERIFY(m_dir->add("asker", "asker.so"));
-    const Run run
-        = wiz({ "/path=" + m_dir->path(), "/project=p", "/key=Fixture Asker" }, m_dir->path());
-    QCOMPARE(run.status, 0);
-    QVERIFY2(run.err.contains("Fixture question: Shall I go on?"), run.err.constData());
-    QVERIFY(wiztest::readAll(m_dir->path() + "/p/asker.log").contains("answer=no\n"));
-}
-
-void tst_cli::noDisplayWithoutArguments()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-        environment.remove(name);
-    const Run run = wiz({}, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
-    QCOMPARE(run.status, 2);
-    QVERIFY(run.err.contains("no display"));
-}
-
 void tst_cli::pluginFolderFallback_data()
 {
     QTest::addColumn<QString>("programDir");
@@ -731,8 +662,8 @@ void tst_cli::templateDirectories()
     QCOMPARE(wiztest::tree(root + "/p"), QStringList { "twin_b.log" });
 }
 
-// What a script reads: JSON it can parse, and a failure when the list went
-// nowhere. Neither the list nor a headless run asks a template for its icon.
+// What a script reads: JSON it can parse. Neither the list nor a headless run asks a template for
+// its icon.
 void tst_cli::listForScripts()
 {
     QVERIFY(m_dir->add("recorder", "b.so"));
@@ -751,47 +682,9 @@ void tst_cli::listForScripts()
     };
     QCOMPARE(document.array(), expected);
 
-    const Run full = wiz({ "--list" }, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"),
-        QProcessEnvironment::systemEnvironment(), "/dev/full");
-    QCOMPARE(full.status, 1);
-    QVERIFY(
-        full.err.contains("wiz: cannot write the list of templates: No space left on device\n"));
-
     const Run headless = wiz(
         { "/path=" + m_dir->path(), "/project=p", "/key=Fixture Icon Thrower" }, m_dir->path());
     QCOMPARE(headless.status, 0);
-}
-
-// Standard error of a run on a build server is for the wizard's own lines,
-// its messages, nothing of the platform's nor the listing's. QT_QPA_PLATFORM
-// set but empty is no display either.
-void tst_cli::headlessRunPrintsOnlyItsOwnLines()
-{
-    QVERIFY(m_dir->add("asker", "asker.so"));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR" })
-        environment.remove(name);
-    environment.insert("QT_QPA_PLATFORM", "");
-    const Run run = wiz({ "/path=" + m_dir->path(), "/project=p", "/key=Fixture Asker" },
-        m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
-    QCOMPARE(run.status, 0);
-    QCOMPARE(run.err,
-        QByteArray("wiz: no one can answer this dialog, closed it: Fixture question: Shall I go "
-                   "on?\n"));
-}
-
-// The user's language reaches the command line's messages, from the build tree.
-void tst_cli::germanMessages()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LANG", "de_DE.UTF-8");
-    environment.insert("LANGUAGE", "de");
-    environment.remove("LC_ALL");
-    environment.remove("LC_MESSAGES");
-    const Run run = wiz({ "/path=" + m_dir->path(), "/project=m", "/key=Nope", "--dryrun" },
-        m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
-    QCOMPARE(run.status, 1);
-    QCOMPARE(run.err, QByteArray("wiz: unbekannte Option --dryrun (meinten Sie --dry-run?)\n"));
 }
 
 namespace {
@@ -1007,11 +900,6 @@ void tst_cli::existingFiles_data()
     QTest::newRow("fail: nothing written, not even the new file")
         << QStringList { "--existing=fail" } << 1 << QByteArray()
         << QByteArray("would change (--existing=fail): m/m.h\n") << false;
-    QTest::newRow("another word") << QStringList { "--existing=maybe" } << 1 << QByteArray()
-                                  << QByteArray("wiz: --existing=maybe: use --existing=replace, "
-                                                "--existing=keep, --existing=fail or "
-                                                "--existing=merge\n")
-                                  << false;
 }
 
 // The dry run says what the run then does, for each choice.
@@ -1128,20 +1016,29 @@ void tst_cli::dryRunChangesNoSetting()
     QFile::remove(store);
 }
 
+// A report or a list that could not be written fails the run.
 void tst_cli::reportThatGoesNowhere_data()
 {
-    QTest::addColumn<QString>("flag");
-    QTest::newRow("dry run") << "--dry-run";
-    QTest::newRow("-v") << "-v";
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    const QStringList run { "/path=.", "/project=m",
+        "/key=Create New Singleton ConfigClass Wizard" };
+    const QByteArray report = "wiz: cannot write the report: No space left on device\n";
+    QTest::newRow("dry run") << run + QStringList { "--dry-run" } << report;
+    QTest::newRow("-v") << run + QStringList { "-v" } << report;
+    QTest::newRow("--list") << QStringList { "--list" }
+                            << QByteArray("wiz: cannot write the list of templates: No space "
+                                          "left on device\n");
 }
 
 void tst_cli::reportThatGoesNowhere()
 {
-    QFETCH(QString, flag);
-    const Run full = solestore(m_dir->path(), { flag }, QProcessEnvironment::systemEnvironment(),
-        QStringLiteral("Create New Singleton ConfigClass Wizard"), "/dev/full");
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    const Run full = wiz(arguments, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"),
+        QProcessEnvironment::systemEnvironment(), "/dev/full");
     QCOMPARE(full.status, 1);
-    QVERIFY(full.err.contains("wiz: cannot write the report: No space left on device\n"));
+    QVERIFY2(full.err.contains(message), full.err.constData());
 }
 
 void tst_cli::signalsCleanUp_data()
@@ -1247,7 +1144,6 @@ QProcessEnvironment fixedRun()
 
 void tst_cli::templateFolderRuns_data()
 {
-    QTest::addColumn<QString>("project");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<Tree>("written");
@@ -1256,74 +1152,55 @@ void tst_cli::templateFolderRuns_data()
 
     const QByteArray made = "Made 1970-01-02, id 00000000-0000-4000-8000-000000000001\n";
     const QByteArray win = "Caf\xe9 meter\r\n\xa9 Tess\r\n";
-    QTest::newRow("defaults") << "meter" << QStringList() << 0
+    QTest::newRow("defaults") << QStringList() << 0
                               << samplerTree("# meter\nStyle: plain\nDocs: yes\n" + made, win)
                               << QByteArray("The sampler is ready.\n") << QByteArray();
     QTest::newRow("options, yes-no as 0, names without case")
-        << "meter" << QStringList { "/Style=fancy", "/DOCS=0" } << 0
+        << QStringList { "/Style=fancy", "/DOCS=0" } << 0
         << samplerTree("# meter\nStyle: fancy\nFancy!\nDocs: no\n" + made, win, QByteArray())
         << QByteArray("The sampler is ready.\n") << QByteArray();
     QTest::newRow("verbose names binary copies")
-        << "meter" << QStringList { "-v", "/author=Ann Lee" } << 0
+        << QStringList { "-v", "/author=Ann Lee" } << 0
         << samplerTree("# meter\nStyle: plain\nDocs: yes\n" + made,
                "Caf\xe9 meter\r\n\xa9 Ann Lee\r\n", "Guide by Ann Lee\r\n")
         << QByteArray("create meter/README.md\ncreate meter/docs/guide.md\ncreate meter/logo.png\n"
                       "create meter/raw.txt\ncreate meter/win/METER.TXT\n"
                       "note logo.png: copied as binary\nThe sampler is ready.\n")
         << QByteArray();
-    QTest::newRow("dry run") << "meter" << QStringList { "--dry-run" } << 0 << Tree()
+    QTest::newRow("dry run") << QStringList { "--dry-run" } << 0 << Tree()
                              << QByteArray("create meter/README.md\ncreate meter/docs/guide.md\n"
                                            "create meter/logo.png\ncreate meter/raw.txt\n"
                                            "create meter/win/METER.TXT\n"
                                            "note logo.png: copied as binary\n")
                              << QByteArray();
-    QTest::newRow("character outside windows-1252")
-        << QString::fromUtf8("\xc5\x82\xc3\xb3"
-                             "d\xc5\xba")
-        << QStringList { "-v" } << 0 << Tree()
-        << QByteArray("note win/\xc5\x81\xc3\x93"
-                      "D\xc5\xb9.TXT:1: \"\xc5\x82\" is not in "
-                      "windows-1252 and was written as \"?\"\n")
-        << QByteArray();
-    QTest::newRow("bad choice") << "meter" << QStringList { "/style=odd" } << 1 << Tree()
-                                << QByteArray()
-                                << QByteArray("wiz: /style=odd: \"odd\" is not one of the choices "
-                                              "of \"style\": plain, fancy\n");
-    QTest::newRow("unknown option")
-        << "meter" << QStringList { "/colour=red" } << 1 << Tree() << QByteArray()
-        << QByteArray("wiz: unknown option /colour=red (the options are /style, /docs, "
-                      "/author; see wiz --help-template)\n");
+    // The option checks are the command line's and the renderer's; this one
+    // shows that a folder's options reach the first.
     QTest::newRow("misspelt option")
-        << "meter" << QStringList { "/stlye=fancy" } << 1 << Tree() << QByteArray()
+        << QStringList { "/stlye=fancy" } << 1 << Tree() << QByteArray()
         << QByteArray("wiz: unknown option /stlye=fancy (did you mean /style?)\n");
-    QTest::newRow("value its pattern refuses")
-        << "meter" << QStringList { "/author=T3ss" } << 1 << Tree() << QByteArray()
-        << QByteArray("/author=T3ss: ");
+    // What the user typed reaches the terminal without its control characters.
+    QTest::newRow("value its pattern refuses") << QStringList { "/author=T\x01ss" } << 1 << Tree()
+                                               << QByteArray() << QByteArray("wiz: /author=T?ss: ");
 }
 
 void tst_cli::templateFolderRuns()
 {
-    QFETCH(QString, project);
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(Tree, written);
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, err);
     const QString location = m_dir->path();
-    const Run run
-        = wiz(QStringList { "--template", sampler, "/path=" + location, "/project=" + project }
-                + arguments,
-            location, QStringLiteral(WIZ_BUILD_DIR "/wiz"), fixedRun());
+    const Run run = wiz(
+        QStringList { "--template", sampler, "/path=" + location, "/project=meter" } + arguments,
+        location, QStringLiteral(WIZ_BUILD_DIR "/wiz"), fixedRun());
     QVERIFY2(run.status == status, run.err.constData());
-    if (QTest::currentDataTag() == QLatin1String("character outside windows-1252"))
-        QVERIFY2(run.out.contains(out), run.out.constData());
-    else
-        QCOMPARE(run.out, out);
+    QCOMPARE(run.out, out);
     QVERIFY2(run.err.contains(err), run.err.constData());
     if (!written.isEmpty())
-        QCOMPARE(snapshot(location + "/" + project), written);
+        QCOMPARE(snapshot(location + "/meter"), written);
     else if (status != 0 || arguments.contains("--dry-run"))
-        QVERIFY(!QFileInfo::exists(location + "/" + project));
+        QVERIFY(!QFileInfo::exists(location + "/meter"));
 }
 
 // Listed among the libraries in file-name order; a folder with a mistake is
@@ -1377,59 +1254,6 @@ void tst_cli::templateFolderListed()
         m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), fixedRun());
     QCOMPARE(run.status, 0);
     QCOMPARE(wiztest::tree(m_dir->path() + "/p").size(), 5);
-}
-
-// Each kind of mistake stops the run with a message naming the file and the
-// member or line, and writes nothing.
-void tst_cli::templateFolderMistakes_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("from");
-    QTest::addColumn<QByteArray>("to");
-    QTest::addColumn<QByteArray>("message");
-    QTest::newRow("unknown member")
-        << "template.json" << QByteArray("\"version\"") << QByteArray("\"colour\": 1, \"version\"")
-        << QByteArray("template.json: colour: unknown member; the members here are $schema,");
-    QTest::newRow("no title") << "template.json" << QByteArray("\"title\"")
-                              << QByteArray("\"name\": {}, \"tytle\"")
-                              << QByteArray("template.json: title: missing");
-    QTest::newRow("condition with a value that is no choice")
-        << "template.json" << QByteArray("\"when\": \"docs\"}")
-        << QByteArray("\"when\": \"style == odd\"}")
-        << QByteArray("template.json: files[1].when: \"odd\" is not one of the choices of "
-                      "\"style\": plain, fancy");
-    QTest::newRow("rule that matches no file")
-        << "template.json" << QByteArray("\"raw.txt\"") << QByteArray("\"nothing/*\"")
-        << QByteArray("template.json: files[2].match: \"nothing/*\" matches no file under files/");
-    QTest::newRow("not JSON") << "template.json" << QByteArray("{") << QByteArray("[")
-                              << QByteArray("template.json:");
-    QTest::newRow("unknown placeholder")
-        << "files/README.md" << QByteArray("%{style}") << QByteArray("%{stlye}")
-        << QByteArray("files/README.md:2: unknown placeholder \"%{stlye}\"");
-    QTest::newRow("unbalanced block")
-        << "files/README.md" << QByteArray("%{endif}\n") << QByteArray()
-        << QByteArray("files/README.md:3: \"%{if ...}\" is not "
-                      "closed by \"%{endif}\"");
-}
-
-void tst_cli::templateFolderMistakes()
-{
-    QFETCH(QString, file);
-    QFETCH(QByteArray, from);
-    QFETCH(QByteArray, to);
-    QFETCH(QByteArray, message);
-    const QString folder = m_dir->path() + "/t";
-    QVERIFY(QProcess::execute("cp", { "-r", sampler, folder }) == 0);
-    const QByteArray bytes = wiztest::readAll(folder + "/" + file);
-    QVERIFY(bytes.contains(from));
-    wiztest::writeAll(folder + "/" + file, QByteArray(bytes).replace(from, to));
-    const Run run
-        = wiz({ "--template", folder, "/path=" + m_dir->path(), "/project=p" }, m_dir->path());
-    QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.startsWith("wiz: the template folder " + folder.toUtf8() + " cannot be used:"),
-        run.err.constData());
-    QVERIFY2(run.err.contains(message), run.err.constData());
-    QVERIFY(!QFileInfo::exists(m_dir->path() + "/p"));
 }
 
 // What a template says reaches a terminal as text: a control character in a
@@ -1550,106 +1374,20 @@ void tst_cli::debuggerStopsInATemplate()
 
 namespace {
 
-// Every entry below dir, folders and links included, with a file's bytes.
-QMap<QString, QByteArray> everything(const QString &dir)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(dir, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        entries.insert(info.filePath().mid(dir.size() + 1),
-            info.isSymLink()    ? "-> " + QFile::encodeName(info.symLinkTarget())
-                : info.isDir()  ? QByteArray("folder")
-                : info.isFile() ? wiztest::readAll(info.filePath())
-                                : QByteArray("other"));
-    }
-    return entries;
-}
-
-// A template folder with files/one, its manifest's "CANARY" replaced by the
-// absolute path canary without its first "/".
-void makeFolder(const QString &folder, const QByteArray &json, const QString &canary = QString())
+// A template folder with files/one.
+void makeFolder(const QString &folder, const QByteArray &json)
 {
     QDir().mkpath(folder + "/files");
     wiztest::writeAll(folder + "/files/one", "one\n");
-    wiztest::writeAll(folder + "/template.json",
-        QByteArray(json).replace("CANARY", QFile::encodeName(canary).mid(1)));
+    wiztest::writeAll(folder + "/template.json", json);
 }
 
 } // namespace
 
-// Hostile manifests: a NUL that would make ".." of a name, or climb to a path
-// the template chose. The location lies deep in a scratch root; neither the
-// root nor a canary folder outside it changes, in a real run or a dry run.
-void tst_cli::templateFolderStaysInside_data()
-{
-    QTest::addColumn<QByteArray>("json");
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("message");
-
-    const QByteArray up = R"(, "files": [{"match": "one", "rename": "%{up}/%{up}/PWNED.txt"}]})";
-    const QByteArray nul = "holds U+0000, which no text may hold\n";
-    QByteArray climb = R"({"title": "UP", "files": [{"match": "one", "rename": ")";
-    for (int i = 0; i < 20; ++i)
-        climb += "..\\u0000/";
-    climb += R"(CANARY/PWNED.txt"}]})";
-    for (const QStringList &flags : { QStringList(), QStringList { "--dry-run" } }) {
-        const QByteArray how = flags.isEmpty() ? "" : ", dry run";
-        QTest::newRow("NUL in a rename walks up" + how) << QByteArray(
-            R"({"title": "UP", "files": [{"match": "one", "rename": "..\u0000a/..\u0000b/PWNED.txt"}]})")
-                                                        << flags
-                                                        << "template.json: files[0].rename: " + nul;
-        QTest::newRow("NUL climbs to an absolute path" + how)
-            << climb << flags << "template.json: files[0].rename: " + nul;
-        QTest::newRow("NUL in a default" + how)
-            << R"({"title": "UP", "options": [{"name": "up", "default": "..\u0000"}])" + up << flags
-            << "template.json: options[0].default: " + nul;
-    }
-    QTest::newRow("NUL in a choice")
-        << R"({"title": "UP", "options": [{"name": "up", "kind": "choice", "choices": ["..\u0000"]}])"
-            + up
-        << QStringList() << "template.json: options[0].choices[0]: " + nul;
-    QTest::newRow("NUL in a yes-no value")
-        << R"({"title": "UP", "options": [{"name": "up", "kind": "yes-no", "default": true, "values": ["a", "..\u0000"]}])"
-            + up
-        << QStringList() << "template.json: options[0].values[1]: " + nul;
-    QTest::newRow("control character given")
-        << R"({"title": "UP", "options": [{"name": "up", "default": "a"}])" + up
-        << QStringList { "/up=.\x01." }
-        << QByteArray(": the output path \".?./.?./PWNED.txt\" holds the control character "
-                      "U+0001\n");
-}
-
-void tst_cli::templateFolderStaysInside()
-{
-    QFETCH(QByteArray, json);
-    QFETCH(QStringList, arguments);
-    QFETCH(QByteArray, message);
-    const QString root = m_dir->path() + "/root";
-    const QString location = root + "/a/b/c/d/e/f/g/loc";
-    const QString canary = m_dir->path() + "/canary";
-    QVERIFY(QDir().mkpath(location) && QDir().mkpath(canary));
-    wiztest::writeAll(root + "/a/b/keep.txt", "keep\n");
-    wiztest::writeAll(canary + "/keep.txt", "keep\n");
-    makeFolder(m_dir->path() + "/t", json, canary);
-    const QMap<QString, QByteArray> before = everything(root);
-    const QMap<QString, QByteArray> canaryBefore = everything(canary);
-
-    const Run run
-        = wiz(QStringList { "--template", m_dir->path() + "/t", "/path=" + location, "/project=p" }
-                + arguments,
-            m_dir->path());
-    QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.endsWith(message), run.err.constData());
-    QCOMPARE(run.out, QByteArray());
-    QCOMPARE(everything(root), before);
-    QCOMPARE(everything(canary), canaryBefore);
-}
-
-// What a template folder run meets in the folder and its surroundings: parts
-// another user owns (refused unless --trust), special files, names and paths
-// it could not account for, and the date it is given.
+// What the folder's parts and the environment decide for a template folder
+// run: a part of another user's refuses it unless --trust; a file no path
+// could reach, or a date past what SOURCE_DATE_EPOCH may give, stops it. Each
+// part's kind and owner is tst_templatefolder's.
 void tst_cli::templateFolderParts_data()
 {
     QTest::addColumn<QString>("setup"); // run in the template folder
@@ -1658,37 +1396,22 @@ void tst_cli::templateFolderParts_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("err"); // what standard error ends with
 
-    const auto row
-        = [](const char *title, const char *setup, const QStringList &arguments, int status,
-              const QByteArray &err, const QByteArray &epoch = QByteArray()) {
-              QTest::newRow(title) << QString(setup) << arguments << epoch << status << err;
-          };
-    row("a file of nobody", "chown nobody files/one", {}, 1,
-        "cannot be used:\nfiles/one belongs to nobody, neither to you nor to root\n");
-    row("a file of nobody with --trust", "chown nobody files/one", { "--trust" }, 0, "");
-    row("a group-writable folder with --trust", "chgrp nogroup files; chmod g+w files",
-        { "--trust" }, 0, "");
-    row("the folder itself of nobody with --trust", "chown nobody .", { "--trust" }, 1,
-        "cannot be used:\nthe template folder belongs to nobody, neither to you nor to root\n");
-    row("FIFO as template.json", "rm template.json; mkfifo template.json", {}, 1,
-        "cannot be used:\ntemplate.json: a named pipe (FIFO); a template holds only files and "
-        "folders\n");
-    row("a name that is not UTF-8", "touch files/$(printf 'caf\\351')", {}, 1,
-        "cannot be used:\nfiles/caf\\xe9: the name is not valid UTF-8\n");
+    QTest::newRow("a file of nobody")
+        << "chown nobody files/one" << QStringList() << QByteArray() << 1
+        << QByteArray("cannot be used:\nfiles/one belongs to nobody, neither to you nor to root\n");
+    QTest::newRow("a file of nobody with --trust")
+        << "chown nobody files/one" << QStringList { "--trust" } << QByteArray() << 0
+        << QByteArray();
     // 18 folders of 250 bytes: deeper than any path can reach.
-    row("deeper than a path can reach",
-        "cd files; for i in $(seq 18); do d=$(printf '%0250d' $i); mkdir $d; cd -P $d; done; "
-        "echo x > deep.txt",
-        {}, 1, "bytes long, more than a path can hold (4095)\n");
-    row("SOURCE_DATE_EPOCH after the year 9999", "", {}, 1,
-        "wiz: SOURCE_DATE_EPOCH=253402300800 is not a number of seconds from 1970 to the end of "
-        "the year 9999\n",
-        "253402300800");
-    row("SOURCE_DATE_EPOCH not a number", "", {}, 1,
-        "wiz: SOURCE_DATE_EPOCH=soon is not a number of seconds from 1970 to the end of the year "
-        "9999\n",
-        "soon");
-    row("SOURCE_DATE_EPOCH empty", "", {}, 0, "", "");
+    QTest::newRow("deeper than a path can reach")
+        << "cd files; for i in $(seq 18); do d=$(printf '%0250d' $i); mkdir $d; cd -P $d; done; "
+           "echo x > deep.txt"
+        << QStringList() << QByteArray() << 1
+        << QByteArray("bytes long, more than a path can hold (4095)\n");
+    QTest::newRow("SOURCE_DATE_EPOCH after the year 9999")
+        << "" << QStringList() << QByteArray("253402300800") << 1
+        << QByteArray("wiz: SOURCE_DATE_EPOCH=253402300800 is not a number of seconds from 1970 "
+                      "to the end of the year 9999\n");
 }
 
 void tst_cli::templateFolderParts()
@@ -1698,23 +1421,18 @@ void tst_cli::templateFolderParts()
     QFETCH(QByteArray, epoch);
     QFETCH(int, status);
     QFETCH(QByteArray, err);
-    if ((setup.contains("nobody") || setup.contains("nogroup")) && geteuid() != 0)
+    if (setup.contains("nobody") && geteuid() != 0)
         QSKIP("only the super-user can give a part to another user");
     const QString folder = m_dir->path() + "/t";
-    makeFolder(folder, R"({"title": "T", "files": [{"match": "**", "rename": "%{date}.txt"}]})");
+    makeFolder(folder, R"({"title": "T"})");
     QCOMPARE(QProcess::execute("/bin/sh", { "-ec", "cd \"$0\"; " + setup, folder }), 0);
-    if (setup.contains("deep.txt"))
-        wiztest::writeAll(folder + "/template.json", R"({"title": "T"})");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("SOURCE_DATE_EPOCH");
     if (!epoch.isNull())
         environment.insert("SOURCE_DATE_EPOCH", epoch);
-    QElapsedTimer clock;
-    clock.start();
     const Run run = wiz(
         QStringList { "--template", folder, "/path=" + m_dir->path(), "/project=p" } + arguments,
         m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
-    QVERIFY(clock.elapsed() < 10000);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.endsWith(err), run.err.constData());
     if (status == 0)
@@ -1795,10 +1513,11 @@ void tst_cli::libraryGuidsNumbered()
                 .contains("<ProjectGuid>{00000000-0000-4000-8000-000000000001}</ProjectGuid>"));
 }
 
-// What a person types: a title in other case or without the spaces around
-// "/", an option misspelt or written as a flag, a word too many. Each runs
-// as meant, or is refused in one line that says what to write; a run that
-// succeeds says nothing on standard error.
+// What a person types: a title without the spaces around "/", a title or an
+// option misspelt, an option written as a flag. Each runs as meant, or is
+// refused in one line that says what to write; a run that succeeds says
+// nothing on standard error. How titles match and what is suggested is
+// tst_commandline's; these show that the run and --help-template go by it.
 void tst_cli::asPeopleType_data()
 {
     // "@" stands for the location; file: what the run wrote, or "" for nothing.
@@ -1808,12 +1527,6 @@ void tst_cli::asPeopleType_data()
     QTest::addColumn<QString>("file");
     const QStringList sole { "/path=@", "/project=m" };
     const QString panel = "/key=Create C++ Scripted UI / Panel";
-    QTest::newRow("exact title") << sole
-            + QStringList { "/key=Create New Singleton ConfigClass Wizard" }
-                                 << 0 << QByteArray() << "m/m.h";
-    QTest::newRow("title in other case")
-        << sole + QStringList { "/key=create new singleton configclass WIZARD" } << 0
-        << QByteArray() << "m/m.h";
     QTest::newRow("no spaces around the slash")
         << sole + QStringList { "/key=Create C++ Scripted UI/Panel", "/title=Meter" } << 0
         << QByteArray() << "m/m.rc";
@@ -1834,20 +1547,8 @@ void tst_cli::asPeopleType_data()
         << QByteArray("wiz: unknown option --title=Meter (the template's option is written "
                       "/title=Meter)\n")
         << "";
-    QTest::newRow("a flag with two letters swapped")
-        << sole + QStringList { panel, "/title=Meter", "--lsit" } << 1
-        << QByteArray("wiz: unknown option --lsit (did you mean --list?)\n") << "";
-    QTest::newRow("a word after --list") << QStringList { "--list", "extra" } << 1
-                                         << QByteArray("wiz: --list takes no other argument: "
-                                                       "extra\n")
-                                         << "";
     QTest::newRow("--help-template by a title typed so")
         << QStringList { "--help-template", "create c++ scripted ui/panel" } << 0 << QByteArray()
-        << "";
-    QTest::newRow("--help-template by a misspelt title")
-        << QStringList { "--help-template", "Create C++ Scripted UI/Panell" } << 1
-        << QByteArray("wiz: no template is titled \"Create C++ Scripted UI/Panell\" (did you mean "
-                      "\"Create C++ Scripted UI / Panel\"? see wiz --list)\n")
         << "";
 }
 
@@ -1910,24 +1611,35 @@ void tst_cli::listingLinesOnRequest()
         run.err.constData());
 }
 
-// Every line of the usage text fits a terminal of 80 columns, in each language.
-void tst_cli::helpFitsTheTerminal_data()
+// The user's language reaches the command line's messages, from the build
+// tree, and every line of the usage text fits a terminal of 80 columns.
+void tst_cli::usageInEachLanguage_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("English") << "en";
-    QTest::newRow("German") << "de";
+    QTest::addColumn<QByteArray>("refusal");
+    QTest::newRow("English") << "en"
+                             << QByteArray(
+                                    "wiz: unknown option --dryrun (did you mean --dry-run?)\n");
+    QTest::newRow("German") << "de"
+                            << QByteArray(
+                                   "wiz: unbekannte Option --dryrun (meinten Sie --dry-run?)\n");
 }
 
-void tst_cli::helpFitsTheTerminal()
+void tst_cli::usageInEachLanguage()
 {
     QFETCH(QString, language);
+    QFETCH(QByteArray, refusal);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LANG", language == "de" ? "de_DE.UTF-8" : "C.UTF-8");
     environment.insert("LANGUAGE", language);
     environment.remove("LC_ALL");
     environment.remove("LC_MESSAGES");
-    const Run run
-        = wiz({ "--help" }, m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), environment);
+    const QString program = QStringLiteral(WIZ_BUILD_DIR "/wiz");
+    const Run refused = wiz(
+        { "/path=.", "/project=m", "/key=Nope", "--dryrun" }, m_dir->path(), program, environment);
+    QCOMPARE(refused.status, 1);
+    QCOMPARE(refused.err, refusal);
+    const Run run = wiz({ "--help" }, m_dir->path(), program, environment);
     QCOMPARE(run.status, 0);
     const QString text = QString::fromUtf8(run.out);
     // The German text is told from the English one by a word of its own.

@@ -145,8 +145,7 @@ void tst_new_wizard::rerunOverwritesOnlyItsOwnFiles()
     wiztest::ProjectRun run("plugin", "Foo");
     WIZ_VERIFY_LOADED(run.plugin);
     QCOMPARE(
-        wiztest::rerunDifference(run.project(), wiztest::expectedTree("plugin"), [&] { run.go(); }),
-        QString());
+        wiztest::rerunDifference(run.project(), outputNames("Foo"), [&] { run.go(); }), QString());
 }
 
 // This plug-in never makes directories: without the project directory each of

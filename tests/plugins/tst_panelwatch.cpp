@@ -42,12 +42,6 @@ QStringList outputNames(const QString &name)
     return names;
 }
 
-// The checked-in project Foo, with the GUID the solution written into dir carries.
-wiztest::ExpectedFiles expectedProject(const QString &dir)
-{
-    return wiztest::expectedTree(QStringLiteral("panelWatch"), slnGuid(dir, QStringLiteral("Foo")));
-}
-
 bool isGuid(const QString &text)
 {
     static const QRegularExpression guid(
@@ -171,9 +165,7 @@ void tst_panelwatch::rerunOverwritesOnlyItsOwnFiles()
         WIZ_VERIFY_LOADED(plugin);
         plugin->go(tmp.path(), "Foo", { QString() });
     };
-    QCOMPARE(wiztest::rerunDifference(
-                 dir, outputNames("Foo"), write, [&] { return expectedProject(dir); }),
-        QString());
+    QCOMPARE(wiztest::rerunDifference(dir, outputNames("Foo"), write), QString());
     QVERIFY(isGuid(slnGuid(dir, "Foo")));
 }
 

@@ -124,8 +124,7 @@ void tst_solestore::rerunOverwritesOnlyItsOwnFiles()
 {
     wiztest::ProjectRun run("soleStore", "MyCfg");
     WIZ_VERIFY_LOADED(run.plugin);
-    QCOMPARE(wiztest::rerunDifference(
-                 run.project(), wiztest::expectedTree("soleStore"), [&] { run.go(); }),
+    QCOMPARE(wiztest::rerunDifference(run.project(), outputNames("MyCfg"), [&] { run.go(); }),
         QString());
 }
 

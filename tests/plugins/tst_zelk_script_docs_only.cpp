@@ -110,19 +110,26 @@ void tst_zelk_script_docs_only::independentOfEnvironmentAndParams_data()
     QTest::newRow("no params at all") << OptionalBytes() << OptionalBytes("desk") << QStringList();
 }
 
+// The same documents as in the template test's environment, whose project
+// that test compares with the checked-in one.
 void tst_zelk_script_docs_only::independentOfEnvironmentAndParams()
 {
     QFETCH(OptionalBytes, user);
     QFETCH(OptionalBytes, computer);
     QFETCH(QStringList, params);
 
+    wiztest::ProjectRun reference("zelk_script_docs_only", "Foo");
+    WIZ_VERIFY_LOADED(reference.plugin);
+    {
+        EnvironmentGuard userGuard("USERNAME", QByteArray("tess"));
+        EnvironmentGuard computerGuard("COMPUTERNAME", QByteArray("bench7"));
+        reference.go();
+    }
     EnvironmentGuard userGuard("USERNAME", user);
     EnvironmentGuard computerGuard("COMPUTERNAME", computer);
     wiztest::ProjectRun run("zelk_script_docs_only", "Foo");
-    WIZ_VERIFY_LOADED(run.plugin);
     run.go(params);
-    QCOMPARE(
-        wiztest::firstDifference(run.project(), wiztest::expectedTree("zelk_script_docs_only")),
+    QCOMPARE(wiztest::firstDifference(run.project(), wiztest::filesBelow(reference.project())),
         QString());
 }
 
@@ -137,7 +144,7 @@ void tst_zelk_script_docs_only::rerunOverwritesOwnFilesOnly()
         plugin->go(dir.path(), QStringLiteral("Foo"), { QString() });
     };
     QCOMPARE(wiztest::rerunDifference(
-                 dir.path() + "/Foo", wiztest::expectedTree("zelk_script_docs_only"), write),
+                 dir.path() + "/Foo", { "Foo.hhp", "Foo.html", "example.png" }, write),
         QString());
 }
 

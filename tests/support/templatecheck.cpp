@@ -40,16 +40,11 @@ QString wiztest::firstDifference(const QString &dir, const ExpectedFiles &expect
     return QString();
 }
 
-wiztest::ExpectedFiles wiztest::expectedTree(const QString &deliverable, const QString &guid)
+wiztest::ExpectedFiles wiztest::filesBelow(const QString &dir)
 {
-    const QString dir = QStringLiteral(WIZ_SOURCE_DIR "/tests/plugins/expected/") + deliverable;
     ExpectedFiles files;
-    for (const QString &name : tree(dir)) {
-        QByteArray bytes = readAll(dir + '/' + name);
-        if (!guid.isEmpty())
-            bytes.replace("00000000-0000-0000-0000-000000000000", guid.toLatin1());
-        files << qMakePair(name, bytes);
-    }
+    for (const QString &name : tree(dir))
+        files << qMakePair(name, readAll(dir + '/' + name));
     return files;
 }
 
@@ -76,33 +71,33 @@ QString wiztest::crLfAsciiProblem(const QByteArray &bytes)
     return lineEndProblem(bytes);
 }
 
-QString wiztest::rerunDifference(const QString &project, const QStringList &names,
-    const std::function<void()> &write, const std::function<ExpectedFiles()> &expected)
+QString wiztest::rerunDifference(
+    const QString &project, const QStringList &names, const std::function<void()> &write)
 {
     const QByteArray stale(100000, 'x');
     const QByteArray foreign("kept as it is\r\n");
     for (const QString &name : names)
         writeAll(project + '/' + name, stale);
     writeAll(project + "/notes.txt", foreign);
+    QStringList all = names;
+    all << QStringLiteral("notes.txt");
+    all.sort();
 
     for (int run = 1; run <= 2; ++run) {
         write();
-        ExpectedFiles files = expected();
-        for (const auto &file : std::as_const(files))
-            if (file.second.size() >= stale.size())
-                return file.first + ": output too long for this check";
-        files << qMakePair(QStringLiteral("notes.txt"), foreign);
-        const QString problem = firstDifference(project, files);
-        if (!problem.isEmpty())
-            return QStringLiteral("run %1: %2").arg(run).arg(problem);
+        const QStringList found = tree(project);
+        if (found != all)
+            return QStringLiteral("run %1: files: %2 instead of %3")
+                .arg(run)
+                .arg(found.join(", "), all.join(", "));
+        for (const QString &name : names) {
+            if (readAll(project + '/' + name).size() >= stale.size())
+                return QStringLiteral("run %1: %2 is as long as the old file").arg(run).arg(name);
+        }
+        if (readAll(project + "/notes.txt") != foreign)
+            return QStringLiteral("run %1: notes.txt changed").arg(run);
     }
     return QString();
-}
-
-QString wiztest::rerunDifference(
-    const QString &project, const ExpectedFiles &expected, const std::function<void()> &write)
-{
-    return rerunDifference(project, sortedNames(expected), write, [&expected] { return expected; });
 }
 
 QStringList wiztest::writeWithoutProjectDirectory(const QString &location, const QString &name,

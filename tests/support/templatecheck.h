@@ -21,10 +21,9 @@ using ExpectedFiles = QList<QPair<QString, QByteArray>>;
 // other bytes (with the offset of the first differing byte).
 QString firstDifference(const QString &dir, const ExpectedFiles &expected);
 
-// The project that the template test of deliverable compares with, checked in
-// below tests/plugins/expected/<deliverable>, with guid in place of the masked fresh
-// GUID (00000000-0000-0000-0000-000000000000) when one is given.
-ExpectedFiles expectedTree(const QString &deliverable, const QString &guid = QString());
+// The files below dir with their bytes. A template's checked-in project is
+// compared once, by its template test through the wizard (wiz_add_template_test).
+ExpectedFiles filesBelow(const QString &dir);
 
 // A CR or LF that is not part of a CR LF pair.
 QString lineEndProblem(const QByteArray &bytes);
@@ -36,14 +35,12 @@ QString lineEndProblem(const QByteArray &bytes);
 QString crLfAsciiProblem(const QByteArray &bytes);
 
 // Writes the project into project twice: over a file longer than any output
-// at each expected name, so that a file written without truncating shows the
-// tail, and next to a foreign file, which must stay as it is. expected is
-// asked after each run, since a file may carry a value the run chose. Returns
-// the first difference after either run.
-QString rerunDifference(const QString &project, const QStringList &names,
-    const std::function<void()> &write, const std::function<ExpectedFiles()> &expected);
+// at each of names, so that a file written without truncating keeps that
+// length, and next to a foreign file, which must stay as it is. Returns the
+// first problem after either run: other files, a file as long as the old one
+// or longer, the foreign file changed.
 QString rerunDifference(
-    const QString &project, const ExpectedFiles &expected, const std::function<void()> &write);
+    const QString &project, const QStringList &names, const std::function<void()> &write);
 
 // Runs write for a project whose directory below location does not exist:
 // the plug-in makes no directories, so each of files must fail on its own

@@ -734,26 +734,26 @@ void tst_templatefolder::encodings()
 
 void tst_templatefolder::outputPaths_data()
 {
-    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("given"); // the one /NAME=VALUE argument
     QTest::addColumn<Tree>("tree");
     QTest::addColumn<QByteArray>("rules");
     QTest::addColumn<QStringList>("expected"); // the paths, or the error
 
     const Tree inFolder { { "%{prefix}/x.txt", "" } };
     QTest::newRow("placeholders in folder and file names")
-        << "ab" << Tree { { "%{prefix}/%{name.identifier}.h", "" }, { "%{name}.txt", "" } }
+        << "/prefix=ab" << Tree { { "%{prefix}/%{name.identifier}.h", "" }, { "%{name}.txt", "" } }
         << QByteArray() << QStringList { "ab/my_lib.h", "my-lib.txt" };
-    QTest::newRow("rename") << "ab" << Tree { { "a.txt", "" } }
+    QTest::newRow("rename") << "/prefix=ab" << Tree { { "a.txt", "" } }
                             << QByteArray(R"({"match": "a.txt", "rename": "src/%{prefix}.c"})")
                             << QStringList { "src/ab.c" };
-    QTest::newRow("when") << "ab" << Tree { { "a.txt", "" }, { "LICENSE", "" } }
+    QTest::newRow("when") << "/prefix=ab" << Tree { { "a.txt", "" }, { "LICENSE", "" } }
                           << QByteArray(R"({"match": "LICENSE", "when": "flag"})")
                           << QStringList { "a.txt" };
     // A prefix that cannot be a folder name, and the error it gives.
     const auto badPrefix
         = [&inFolder](const char *title, const QString &prefix, const char *error) {
               QTest::newRow(title)
-                  << prefix << inFolder << QByteArray()
+                  << "/prefix=" + prefix << inFolder << QByteArray()
                   << QStringList { QLatin1String("files/%{prefix}/x.txt: the output path ")
                          + QString::fromUtf8(error) };
           };
@@ -764,27 +764,32 @@ void tst_templatefolder::outputPaths_data()
     badPrefix("colon", "c:", "\"c:/x.txt\" holds \":\" in the name \"c:\"");
     const QString longName(256, u'a');
     QTest::newRow("name longer than a folder entry")
-        << longName << inFolder << QByteArray()
+        << "/prefix=" + longName << inFolder << QByteArray()
         << QStringList { "files/%{prefix}/x.txt: the output path \"" + longName
                + "/x.txt\" holds a name of 256 bytes, longer than a folder entry can hold (255)" };
+    // A value without a pattern may hold a control character, but no path may.
+    QTest::newRow("control character given")
+        << "/holder=.\x01." << Tree { { "%{holder}/x.txt", "" } } << QByteArray()
+        << QStringList { "files/%{holder}/x.txt: the output path \".\x01./x.txt\" holds the "
+                         "control character U+0001" };
     QTest::newRow("two files on one path")
-        << "ab" << Tree { { "%{prefix}.txt", "" }, { "ab.txt", "" } } << QByteArray()
+        << "/prefix=ab" << Tree { { "%{prefix}.txt", "" }, { "ab.txt", "" } } << QByteArray()
         << QStringList {
                "files/%{prefix}.txt and files/ab.txt both give the output path \"ab.txt\""
            };
     QTest::newRow("a file where a folder is needed")
-        << "ab" << Tree { { "ab", "" }, { "%{prefix}/x", "" } } << QByteArray()
+        << "/prefix=ab" << Tree { { "ab", "" }, { "%{prefix}/x", "" } } << QByteArray()
         << QStringList { "files/ab gives the file \"ab\", where files/%{prefix}/x needs a folder" };
 }
 
 void tst_templatefolder::outputPaths()
 {
-    QFETCH(QString, prefix);
+    QFETCH(QString, given);
     QFETCH(Tree, tree);
     QFETCH(QByteArray, rules);
     QFETCH(QStringList, expected);
-    const Rendered out = render(withOptions(", \"files\": [" + rules + "]"), tree,
-        QStringLiteral("my-lib"), { "/prefix=" + prefix });
+    const Rendered out = render(
+        withOptions(", \"files\": [" + rules + "]"), tree, QStringLiteral("my-lib"), { given });
     QStringList paths = out.errors;
     for (const renderedFile &file : out.result.files)
         paths << file.path;
@@ -893,6 +898,8 @@ void tst_templatefolder::folderParts_data()
     row("the folder itself of nobody", "chown nobody .", { "the template folder" + notOurs }, true);
     row("--trust covers the parts below", "chown -R nobody files partials; chmod o+w icon.svg", {},
         true, true);
+    row("--trust covers a group-writable folder", "chgrp nogroup files; chmod g+w files", {}, true,
+        true);
     row("--trust does not cover the folder itself", "chown nobody .",
         { "the template folder" + notOurs }, true, true);
     row("FIFO in files/", "mkfifo files/a/pipe",

@@ -3,6 +3,7 @@
 #include "plugincatalog.h"
 
 #include "plugintrust.h"
+#include "regularfile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -38,28 +39,34 @@ QString foreignHand(const struct stat &info)
 // array and *why where it is not believed, or nothing where it is absent.
 QByteArray readAt(int folder, const char *name, QString *why)
 {
-    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT)
-            *why = errno == ELOOP
-                ? QCoreApplication::translate("pluginCache", "it is not a regular file")
-                : qt_error_string(errno);
-        return QByteArray();
-    }
-    QFile file;
     QByteArray bytes;
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
-        *why = qt_error_string(errno);
-    else if (!S_ISREG(info.st_mode))
+    const regularFile::Result read
+        = regularFile::read(folder, name, largestFile, &bytes, [why](const struct stat &info) {
+              *why = foreignHand(info);
+              return why->isEmpty();
+          });
+    switch (read.outcome) {
+    case regularFile::Outcome::Read:
+    case regularFile::Outcome::Refused:
+        break;
+    case regularFile::Outcome::OpenFailed:
+        if (read.error != ENOENT)
+            *why = read.error == ELOOP
+                ? QCoreApplication::translate("pluginCache", "it is not a regular file")
+                : qt_error_string(read.error);
+        break;
+    case regularFile::Outcome::NotRegular:
         *why = QCoreApplication::translate("pluginCache", "it is not a regular file");
-    else if (info.st_size > largestFile)
+        break;
+    case regularFile::Outcome::TooLarge:
+    case regularFile::Outcome::Grew:
         *why = QCoreApplication::translate("pluginCache", "it is too large");
-    else
-        *why = foreignHand(info);
-    if (why->isEmpty() && file.open(fd, QIODevice::ReadOnly))
-        bytes = file.read(largestFile);
-    ::close(fd);
+        break;
+    case regularFile::Outcome::StatFailed:
+    case regularFile::Outcome::ReadFailed:
+        *why = qt_error_string(read.error);
+        break;
+    }
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "projectrecord.h"
 
+#include "regularfile.h"
 #include "textmerge.h"
 
 #include <QCoreApplication>
@@ -62,35 +63,29 @@ struct descriptor
 // The whole of a regular file below the folder dirFd, not through a link.
 bool readBelow(int dirFd, const char *name, qint64 limit, QByteArray *bytes, QString *reason)
 {
-    descriptor file;
-    file.fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    struct stat status;
-    if (file.fd < 0 || ::fstat(file.fd, &status) != 0) {
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
+    const regularFile::Result read = regularFile::read(dirFd, name, limit, bytes);
+    switch (read.outcome) {
+    case regularFile::Outcome::Read:
+        // Shrunk while it was read, part of it may be gone.
+        if (bytes->size() >= read.info.st_size)
+            return true;
+        *reason = tr("it shrank while read");
         return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
+    case regularFile::Outcome::NotRegular:
+    case regularFile::Outcome::Refused:
         *reason = tr("it is not a regular file");
         return false;
-    }
-    if (status.st_size > limit) {
+    case regularFile::Outcome::TooLarge:
+    case regularFile::Outcome::Grew:
         *reason = tr("it is too large");
         return false;
+    case regularFile::Outcome::OpenFailed:
+    case regularFile::Outcome::StatFailed:
+    case regularFile::Outcome::ReadFailed:
+        *reason = QString::fromLocal8Bit(std::strerror(read.error));
+        return false;
     }
-    bytes->resize(qsizetype(status.st_size));
-    qint64 done = 0;
-    while (done < status.st_size) {
-        const ssize_t got = ::read(file.fd, bytes->data() + done, size_t(status.st_size - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            *reason = got < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                              : tr("it shrank while read");
-            return false;
-        }
-        done += got;
-    }
-    return true;
+    return false;
 }
 
 int openFolder(int dirFd, const char *name)

@@ -1,5 +1,7 @@
 #include "projectfiles.h"
 
+#include "regularfile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
@@ -7,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,9 +25,9 @@ struct descriptor
     }
 };
 
-QString systemError()
+QString systemError(int error = errno)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // The folder that holds the last part of path, opened part by part; the
@@ -53,7 +56,7 @@ projectFiles::Found projectFiles::read(
 {
     bytes->clear();
     QByteArray name;
-    descriptor parent, file;
+    descriptor parent;
     parent.fd = openParent(folder, path, &name);
     if (parent.fd < 0) {
         if (errno == ENOENT)
@@ -63,36 +66,26 @@ projectFiles::Found projectFiles::read(
                                                      : systemError();
         return Unreadable;
     }
-    file.fd = ::openat(parent.fd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (file.fd < 0) {
-        if (errno == ENOENT)
+    // A project's file is read whatever its size, as it is compared whole.
+    const regularFile::Result read
+        = regularFile::read(parent.fd, name.constData(), std::numeric_limits<qint64>::max(), bytes);
+    switch (read.outcome) {
+    case regularFile::Outcome::Read:
+        return Read;
+    case regularFile::Outcome::OpenFailed:
+        if (read.error == ENOENT)
             return Absent;
-        *reason = errno == ELOOP
+        *reason = read.error == ELOOP
             ? QCoreApplication::translate("projectFiles", "it is a symbolic link")
-            : systemError();
+            : systemError(read.error);
         return Unreadable;
-    }
-    struct stat status;
-    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    case regularFile::Outcome::ReadFailed:
+        *reason = systemError(read.error);
+        return Unreadable;
+    default:
         *reason = QCoreApplication::translate("projectFiles", "it is not a regular file");
         return Unreadable;
     }
-    QByteArray data;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            *reason = systemError();
-            return Unreadable;
-        }
-        if (got == 0)
-            break;
-        data.append(buffer, qsizetype(got));
-    }
-    *bytes = data;
-    return Read;
 }
 
 bool projectFiles::remove(const QString &folder, const QString &path, QString *reason)

@@ -1,0 +1,64 @@
+#include "regularfile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Closed on every way out, an exception of a full memory included.
+struct descriptor
+{
+    int fd;
+    ~descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+regularFile::Outcome readAll(int fd, qint64 size, qint64 limit, QByteArray *bytes, int *error)
+{
+    // One byte more than its size, so the end is seen without growing.
+    bytes->reserve(qsizetype(size) + 1);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            *error = errno;
+            return regularFile::Outcome::ReadFailed;
+        }
+        if (got == 0)
+            return regularFile::Outcome::Read;
+        if (bytes->size() + got > limit)
+            return regularFile::Outcome::Grew;
+        bytes->append(buffer, qsizetype(got));
+    }
+}
+
+} // namespace
+
+regularFile::Result regularFile::read(int dir, const char *name, qint64 limit, QByteArray *bytes,
+    const std::function<bool(const struct stat &)> &admit)
+{
+    bytes->clear();
+    Result result;
+    const descriptor file { ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) };
+    if (file.fd < 0)
+        result.error = errno;
+    else if (::fstat(file.fd, &result.info) != 0)
+        result = { Outcome::StatFailed, errno, {} };
+    else if (!S_ISREG(result.info.st_mode))
+        result.outcome = Outcome::NotRegular;
+    else if (admit && !admit(result.info))
+        result.outcome = Outcome::Refused;
+    else if (result.info.st_size > limit)
+        result.outcome = Outcome::TooLarge;
+    else
+        result.outcome = readAll(file.fd, result.info.st_size, limit, bytes, &result.error);
+    if (result.outcome != Outcome::Read)
+        bytes->clear();
+    return result;
+}
