@@ -349,6 +349,9 @@ void tst_updaterun::refused_data()
         QTest::addRow("record path %s", path)
             << QString("path ") + path << QByteArray("not below the project folder");
     QTest::newRow("unknown template") << "title" << QByteArray("no template is titled \"Gone\"");
+    // Without a project only a window can ask for it.
+    QTest::newRow("no project, no window")
+        << "bare" << QByteArray("--update needs a value: --update PROJECT");
 }
 
 void tst_updaterun::refused()
@@ -370,7 +373,8 @@ void tst_updaterun::refused()
     else if (spoil == "title")
         wiztest::writeAll(json, wiztest::readAll(json).replace("\"Update Sample\"", "\"Gone\""));
     const Tree before = tree();
-    const Run run = wiz({ "--update", project() });
+    const Run run
+        = wiz(spoil == "bare" ? QStringList { "--update" } : QStringList { "--update", project() });
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(cause), run.err.constData());
     QCOMPARE(run.err.count("wiz: "), 1);

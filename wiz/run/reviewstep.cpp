@@ -201,6 +201,22 @@ QStringList reviewStep::apply(fileSink &sink, const QList<reviewRow> &rows, cons
     return keep;
 }
 
+namespace {
+
+bool changed(const reviewRow &row)
+{
+    const bool existed = row.state != reviewRow::New && row.state != reviewRow::DeletedByYou;
+    const bool goes = row.state == reviewRow::NoLongerWritten;
+    return row.apply && (goes || !existed || row.result != row.yours);
+}
+
+} // namespace
+
+bool reviewStep::changes(const QList<reviewRow> &rows)
+{
+    return std::any_of(rows.cbegin(), rows.cend(), changed);
+}
+
 bool reviewStep::saveUndo(projectWriter &writer, const QList<reviewRow> &rows,
     const QString &location, const QString &project, const projectRecord &record,
     const QList<QByteArray> &newBases)
@@ -213,7 +229,7 @@ bool reviewStep::saveUndo(projectWriter &writer, const QList<reviewRow> &rows,
     for (const reviewRow &row : rows) {
         const bool existed = row.state != reviewRow::New && row.state != reviewRow::DeletedByYou;
         const bool goes = row.state == reviewRow::NoLongerWritten;
-        if (!row.apply || (!goes && existed && row.result == row.yours))
+        if (!changed(row))
             continue;
         QJsonObject entry { { QStringLiteral("path"), row.path.mid(prefix.size()) } };
         if (existed) {

@@ -56,6 +56,9 @@ bool asks(const QList<reviewRow> &rows);
 QStringList apply(fileSink &sink, const QList<reviewRow> &rows, const QString &location,
     const QString &project, QStringList *failed);
 
+// Whether OK on the answered rows changes any file.
+bool changes(const QList<reviewRow> &rows);
+
 // Keeps what the answered rows change in .wiz/undo/, as an update does, so
 // that wiz --undo brings it back. False when it could not be kept.
 bool saveUndo(projectWriter &writer, const QList<reviewRow> &rows, const QString &location,

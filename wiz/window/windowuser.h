@@ -15,6 +15,10 @@ public:
     {
     }
 
+    // The run updates a project the user has at hand: its end is the closing
+    // box, never the file browser, also where nothing had to change.
+    void setUpdating(bool updating) { m_updating = updating; }
+
     bool answers() const override { return true; }
     bool confirmOverwrite(const QString &folder) override;
     QStringList reviewReplacements(const QStringList &paths) override;
@@ -33,6 +37,8 @@ private:
     QWidget *m_parent;
     QStringList m_outcome;
     bool m_undoable = false;
+    bool m_updating = false;
+    bool m_closed = false; // the closing box was shown
 };
 
 #endif
