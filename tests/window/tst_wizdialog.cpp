@@ -839,9 +839,20 @@ void tst_wizDialog::reviewBeforeWriting()
         review->fileList->setCurrentRow(2);
         QVERIFY2(review->unifiedDiff->toPlainText().contains("\n+z-template\n"),
             qPrintable(review->unifiedDiff->toPlainText()));
+        QCOMPARE(
+            review->diffHeading->text(), QStringLiteral("Yours (-) and what Write writes (+)"));
+        QVERIFY(review->diffHeading->isVisible());
         review->fileList->setCurrentRow(0);
         QCOMPARE(review->diffPages->currentIndex(), 1);
         QVERIFY(review->resultText->toPlainText().contains("<<<<<<< yours\n"));
+        // The markers name the versions on each side, as the unattended update's do.
+        QVERIFY(review->resultText->toPlainText().contains("||||||| base 1.0\n"));
+        QVERIFY(review->resultText->toPlainText().contains(">>>>>>> template 2.0\n"));
+        // Each side under its heading.
+        QCOMPARE(review->yoursHeading->text(), QStringLiteral("Yours"));
+        QCOMPARE(review->resultHeading->text(), QStringLiteral("Result"));
+        QCOMPARE(review->templateHeading->text(), QStringLiteral("Template"));
+        QVERIFY(review->yoursHeading->isVisible());
         if (answer == "cancel") {
             review->buttonCancel->click();
             return;

@@ -205,6 +205,12 @@ void reviewDialog::showRow(int row)
     } else {
         diffPages->setCurrentIndex(0);
         const bool goes = file.state == reviewRow::NoLongerWritten;
+        diffHeading->setText(file.state == reviewRow::New ? tr("New file: what Write creates")
+                : goes && file.apply ? tr("No longer written: what Write removes")
+                : goes               ? tr("No longer written: unchecked, it stays")
+                : file.apply         ? tr("Yours (-) and what Write writes (+)")
+                             : tr("Yours (-) and the template's (+); unchecked, yours stays"));
+        unifiedDiff->setAccessibleName(diffHeading->text());
         const QByteArray after = goes ? QByteArray() : file.apply ? file.result : file.theirs;
         QString text;
         if (file.binary) {

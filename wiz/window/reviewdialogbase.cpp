@@ -24,6 +24,20 @@ QPlainTextEdit *textPane(QWidget *parent, const char *name)
     return pane;
 }
 
+// A pane under its visible heading, which names it for screen readers too.
+QWidget *headed(QWidget *parent, QLabel **heading, const char *name, QPlainTextEdit *pane)
+{
+    auto *box = new QWidget(parent);
+    *heading = new QLabel(box);
+    (*heading)->setObjectName(QLatin1String(name));
+    (*heading)->setBuddy(pane);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(*heading);
+    layout->addWidget(pane, 1);
+    return box;
+}
+
 } // namespace
 
 reviewDialogBase::reviewDialogBase(QWidget *parent)
@@ -40,15 +54,15 @@ reviewDialogBase::reviewDialogBase(QWidget *parent)
     diffPages = new QStackedWidget(this);
     diffPages->setObjectName(QStringLiteral("diffPages"));
     unifiedDiff = textPane(diffPages, "unifiedDiff");
-    diffPages->addWidget(unifiedDiff);
+    diffPages->addWidget(headed(diffPages, &diffHeading, "diffHeading", unifiedDiff));
     auto *three = new QWidget(diffPages);
     auto *panes = new QSplitter(Qt::Horizontal, three);
     yoursText = textPane(panes, "yoursText");
     resultText = textPane(panes, "resultText");
     templateText = textPane(panes, "templateText");
-    panes->addWidget(yoursText);
-    panes->addWidget(resultText);
-    panes->addWidget(templateText);
+    panes->addWidget(headed(panes, &yoursHeading, "yoursHeading", yoursText));
+    panes->addWidget(headed(panes, &resultHeading, "resultHeading", resultText));
+    panes->addWidget(headed(panes, &templateHeading, "templateHeading", templateText));
     regionLabel = new QLabel(three);
     regionLabel->setObjectName(QStringLiteral("regionLabel"));
     buttonMine = new QPushButton(three);
@@ -101,6 +115,9 @@ void reviewDialogBase::languageChange()
            "keep what they hold. Cancel writes nothing at all."));
     fileList->setAccessibleName(tr("Files"));
     unifiedDiff->setAccessibleName(tr("Difference"));
+    yoursHeading->setText(tr("Yours"));
+    resultHeading->setText(tr("Result"));
+    templateHeading->setText(tr("Template"));
     yoursText->setAccessibleName(tr("Yours"));
     resultText->setAccessibleName(tr("Result"));
     templateText->setAccessibleName(tr("Template"));

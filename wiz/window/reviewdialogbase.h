@@ -23,7 +23,11 @@ public:
     QLabel *textLabel;
     QListWidget *fileList;
     QStackedWidget *diffPages;
+    QLabel *diffHeading; // what the unified difference compares
     QPlainTextEdit *unifiedDiff;
+    QLabel *yoursHeading;
+    QLabel *resultHeading;
+    QLabel *templateHeading;
     QPlainTextEdit *yoursText;
     QPlainTextEdit *resultText;
     QPlainTextEdit *templateText;

@@ -497,6 +497,8 @@ bool wizDialog::runPlugin(
     std::unique_ptr<templateRunner> runner = std::move(m_runner);
     if (!runner)
         runner = std::make_unique<templateRunner>(m_user);
+    runner->setTemplateVersion(
+        m_entries.value(key).about.value(QStringLiteral("version")).toString());
     return runner->run(*step, request) == 0;
 }
 
