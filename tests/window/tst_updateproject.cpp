@@ -146,11 +146,13 @@ void tst_updateProject::throughTheWindow()
             { "changed.txt", "x\ny\nz\n" }, { "conflict.txt", "p\r\nq-template\r\nr\r\n" },
             { "licence.txt", "%{if licence}MIT%{else}none%{endif}\n" } });
 
-    QString shownGreeting, licenceText, conflictShown, told, outcome;
+    QString shownGreeting, licenceText, conflictShown, told, outcome, intro;
     bool licenceOn = false, undoOffered = false;
     QStringList rows;
     const int status = update<folderOptionsDialog>([&](folderOptionsDialog *options) {
         shownGreeting = options->findChild<QLineEdit *>("greeting")->text();
+        for (const QLabel *label : options->findChildren<QLabel *>())
+            intro += label->isVisible() ? label->text() : QString();
         auto *newOne = options->findChild<QCheckBox *>("licence");
         licenceText = newOne->text();
         licenceOn = newOne->isChecked();
@@ -183,7 +185,10 @@ void tst_updateProject::throughTheWindow()
     QVERIFY2(conflictShown.contains("<<<<<<< yours\nq-user\n||||||| base 1.0\nq\n=======\n"
                                     "q-template\n>>>>>>> template 2.0\n"),
         qPrintable(conflictShown));
-    QCOMPARE(told, QStringLiteral("The project is updated."));
+    QVERIFY2(intro.startsWith("p was made with version 1.0 of \"Update Sample\", and is updated "
+                              "to version 2.0."),
+        qPrintable(intro));
+    QCOMPARE(told, QStringLiteral("p is updated to version 2.0 of \"Update Sample\"."));
     QVERIFY2(outcome.contains("Created: p/licence.txt\nReplaced: p/changed.txt, p/hello.txt\n"),
         qPrintable(outcome));
     QVERIFY(undoOffered);
@@ -199,6 +204,28 @@ void tst_updateProject::throughTheWindow()
     QCOMPARE(after.value("licence.txt"), QByteArray("MIT\n"));
     QCOMPARE(recorded(project(), "template/version"), QByteArray("2.0"));
     QCOMPARE(recorded(project(), "date"), QByteArray("2000-01-01"));
+
+    // Again: only the user's own edits differ, so nothing is asked, the box
+    // says so, and the first update can still be undone.
+    const QByteArray undo = wiztest::readAll(project() + "/.wiz/undo/undo.json");
+    QVERIFY(!undo.isEmpty());
+    told.clear();
+    undoOffered = true;
+    QCOMPARE(update<folderOptionsDialog>([&](folderOptionsDialog *options) {
+        wiztest::answerNextModal<QMessageBox>(this, [&](QMessageBox *box) {
+            told = box->text();
+            undoOffered = box->findChild<QPushButton *>("undoRun") != nullptr;
+            box->button(QMessageBox::Ok)->click();
+        });
+        options->buttonBox->button(QDialogButtonBox::Ok)->click();
+    }),
+        0);
+    QCOMPARE(told,
+        QStringLiteral(
+            "p was up to date with version 2.0 of \"Update Sample\": nothing was changed."));
+    QVERIFY(!undoOffered);
+    QVERIFY(snapshot(project()) == after);
+    QCOMPARE(wiztest::readAll(project() + "/.wiz/undo/undo.json"), undo);
 }
 
 void tst_updateProject::refused_data()
@@ -234,12 +261,19 @@ void tst_updateProject::refused()
     const Tree before = snapshot(project());
     QString told;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString again;
     const int status = update<QMessageBox>([&](QMessageBox *box) {
         told = box->text();
         icon = box->icon();
+        // A folder picked by mistake: the chooser comes again where it was.
+        wiztest::answerNextModal<QFileDialog>(this, [&](QFileDialog *chooser) {
+            again = chooser->directory().absolutePath();
+            chooser->reject();
+        });
         box->accept();
     });
     QCOMPARE(status, 1);
+    QCOMPARE(again, project());
     QCOMPARE(icon, QMessageBox::Warning);
     QVERIFY2(told.startsWith("Cannot update " + project() + ": "), qPrintable(told));
     QVERIFY2(told.contains(cause), qPrintable(told));

@@ -800,6 +800,8 @@ void tst_wizDialog::reviewBeforeWriting_data()
         << "template" << QByteArray("p\r\nq-template\r\nr\r\n");
     QTest::newRow("Both on the conflict")
         << "both" << QByteArray("p\r\nq-user\r\nq-template\r\nr\r\n");
+    QTest::newRow("Mine, then started over and Template")
+        << "over" << QByteArray("p\r\nq-template\r\nr\r\n");
     QTest::newRow("Cancel writes nothing") << "cancel" << QByteArray();
     QTest::newRow("Undo in the closing box") << "undo" << QByteArray();
 }
@@ -840,10 +842,14 @@ void tst_wizDialog::reviewBeforeWriting()
             rows << review->fileList->item(row)->text();
             checks << review->fileList->item(row)->checkState();
         }
-        // Write waits for the conflict, and Enter loses no edit.
+        // Write waits for the conflict, says so, and Enter loses no edit.
         QVERIFY(!review->buttonReplace->isEnabled());
+        QCOMPARE(review->writeHint->text(),
+            QStringLiteral("Write waits for a choice in each conflict of p/conflict.txt."));
         QVERIFY(review->buttonReplace->isDefault());
         review->fileList->setCurrentRow(2);
+        QVERIFY2(review->unifiedDiff->toPlainText().startsWith("--- a/yours/p/changed.txt\n"),
+            qPrintable(review->unifiedDiff->toPlainText()));
         QVERIFY2(review->unifiedDiff->toPlainText().contains("\n+z-template\n"),
             qPrintable(review->unifiedDiff->toPlainText()));
         QCOMPARE(
@@ -864,11 +870,19 @@ void tst_wizDialog::reviewBeforeWriting()
             review->buttonCancel->click();
             return;
         }
-        (answer == "template"      ? review->buttonTemplate
-                : answer == "both" ? review->buttonBoth
-                                   : review->buttonMine)
+        if (answer == "over") {
+            review->buttonMine->click();
+            QVERIFY(!review->buttonMine->isEnabled());
+            review->buttonRestart->click();
+            QVERIFY(!review->buttonReplace->isEnabled());
+            QVERIFY(review->resultText->toPlainText().contains("<<<<<<< yours\n"));
+        }
+        (answer == "template" || answer == "over" ? review->buttonTemplate
+                : answer == "both"                ? review->buttonBoth
+                                                  : review->buttonMine)
             ->click();
         QVERIFY(review->buttonReplace->isEnabled());
+        QCOMPARE(review->writeHint->text(), QString());
         wiztest::answerNextModal<QMessageBox>(review->parentWidget(), [&](QMessageBox *box) {
             QVERIFY2(box->informativeText().contains(
                          "Created: p/added.txt\nReplaced: p/changed.txt\nMerged: p/"),

@@ -170,8 +170,12 @@ QList<reviewRow> reviewStep::rows(const fileSink &sink, const QString &location,
 
 bool reviewStep::asks(const QList<reviewRow> &rows)
 {
-    return std::any_of(rows.cbegin(), rows.cend(),
-        [](const reviewRow &row) { return row.state != reviewRow::New; });
+    // A file the user edited that the template did not change is kept
+    // without a word at every run; only what OK would change, or a conflict,
+    // is asked about.
+    return std::any_of(rows.cbegin(), rows.cend(), [](const reviewRow &row) {
+        return row.state == reviewRow::Conflict || (row.apply && row.state != reviewRow::New);
+    });
 }
 
 QStringList reviewStep::apply(fileSink &sink, const QList<reviewRow> &rows, const QString &location,

@@ -277,8 +277,10 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
         = failures(sink.outcomes(), request.location) + reviewFailed + record(step, request, sink);
     m_writer->removeEmptyFolders();
     // What the review decided, told once the run's own failures are.
+    // An update that changed nothing is up to date, whatever it kept.
     const auto outcome = [&] {
-        m_user.tellOutcome(reviewStep::summary(rows),
+        m_user.tellOutcome(
+            m_updating && !reviewStep::changes(rows) ? QStringList() : reviewStep::summary(rows),
             commandLine::projectFolder(request.location, request.project), undoable);
     };
     return report(step, request, sink, failed,

@@ -307,13 +307,17 @@ bool folderOptionsDialog::ask(const templateManifest &manifest, QWidget *parent,
 }
 
 bool folderOptionsDialog::askForUpdate(const templateManifest &manifest, const QString &projectName,
-    const QJsonObject &recorded, QWidget *parent, QStringList *parameters)
+    const QJsonObject &recorded, const QString &intro, QWidget *parent, QStringList *parameters)
 {
     parameters->clear();
     if (manifest.options.isEmpty())
         return true;
     folderOptionsDialog dialog(manifestTranslations::translated(manifest), parent, projectName);
     dialog.showRecorded(recorded);
+    const QString description = dialog.descriptionLabel->text();
+    dialog.descriptionLabel->setText(
+        description.isEmpty() ? intro : intro + QStringLiteral("\n\n") + description);
+    dialog.descriptionLabel->setVisible(true);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     *parameters = dialog.parameters();

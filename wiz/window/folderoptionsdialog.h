@@ -40,8 +40,10 @@ public:
     static bool ask(const templateManifest &manifest, QWidget *parent, QStringList *parameters,
         const QString &projectName = QString());
     // The same for an update of a project with these recorded values.
+    // intro: what the update is, above the template's description.
     static bool askForUpdate(const templateManifest &manifest, const QString &projectName,
-        const QJsonObject &recorded, QWidget *parent, QStringList *parameters);
+        const QJsonObject &recorded, const QString &intro, QWidget *parent,
+        QStringList *parameters);
 
 private:
     QString text(int index) const;

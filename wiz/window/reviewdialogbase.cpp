@@ -71,13 +71,16 @@ reviewDialogBase::reviewDialogBase(QWidget *parent)
     buttonTemplate->setObjectName(QStringLiteral("buttonTemplate"));
     buttonBoth = new QPushButton(three);
     buttonBoth->setObjectName(QStringLiteral("buttonBoth"));
-    for (QPushButton *button : { buttonMine, buttonTemplate, buttonBoth })
+    buttonRestart = new QPushButton(three);
+    buttonRestart->setObjectName(QStringLiteral("buttonRestart"));
+    for (QPushButton *button : { buttonMine, buttonTemplate, buttonBoth, buttonRestart })
         button->setAutoDefault(false);
     auto *choices = new QHBoxLayout;
     choices->addWidget(regionLabel, 1);
     choices->addWidget(buttonMine);
     choices->addWidget(buttonTemplate);
     choices->addWidget(buttonBoth);
+    choices->addWidget(buttonRestart);
     auto *threeLayout = new QVBoxLayout(three);
     threeLayout->setContentsMargins(0, 0, 0, 0);
     threeLayout->addWidget(panes, 1);
@@ -88,13 +91,16 @@ reviewDialogBase::reviewDialogBase(QWidget *parent)
     buttonReplace->setObjectName(QStringLiteral("buttonReplace"));
     buttonCancel = new QPushButton(this);
     buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
+    writeHint = new QLabel(this);
+    writeHint->setObjectName(QStringLiteral("writeHint"));
+    writeHint->setWordWrap(true);
 
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(fileList);
     split->addWidget(diffPages);
     split->setStretchFactor(1, 2);
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(writeHint, 1);
     buttons->addWidget(buttonReplace);
     buttons->addWidget(buttonCancel);
     auto *layout = new QVBoxLayout(this);
@@ -129,6 +135,9 @@ void reviewDialogBase::languageChange()
     buttonBoth->setText(tr("&Both"));
     buttonBoth->setAccessibleDescription(
         tr("Take your text and then the template's in the next conflicting region"));
+    buttonRestart->setText(tr("Start &over"));
+    buttonRestart->setAccessibleDescription(
+        tr("Forget the choices made for this file's conflicting regions"));
     buttonReplace->setText(tr("&Write"));
     buttonCancel->setText(tr("Cancel"));
 }

@@ -35,6 +35,8 @@ public:
     QPushButton *buttonMine;
     QPushButton *buttonTemplate;
     QPushButton *buttonBoth;
+    QPushButton *buttonRestart; // the file's choices made again
+    QLabel *writeHint; // why Write waits
     QPushButton *buttonReplace;
     QPushButton *buttonCancel;
 

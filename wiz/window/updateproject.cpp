@@ -21,14 +21,24 @@ QString tr(const char *text)
     return QCoreApplication::translate("updateProject", text);
 }
 
-// The folder the user picks, starting where projects were made last.
-QString chooseFolder(QWidget *parent)
+// The folder the user picks, from start where given; else from the current
+// folder when it is a recorded project (started from a terminal in it), else
+// from where projects were made last.
+QString chooseFolder(QWidget *parent, const QString &start)
 {
-    QString start = wizDialog::lastLocation();
-    if (!QFileInfo(start).isDir())
-        start = QDir::homePath();
+    QString from = start;
+    if (from.isEmpty())
+        from = QFileInfo::exists(QStringLiteral(".wiz/project.json")) ? QDir::currentPath()
+                                                                      : wizDialog::lastLocation();
+    if (!QFileInfo(from).isDir())
+        from = QDir::homePath();
     return QFileDialog::getExistingDirectory(
-        parent, tr("Update Project: Choose the Project Folder"), start);
+        parent, tr("Update Project: Choose the Project Folder"), from);
+}
+
+QString versionText(const QString &version)
+{
+    return version.isEmpty() ? tr("(no version)") : version;
 }
 
 } // namespace
@@ -36,51 +46,71 @@ QString chooseFolder(QWidget *parent)
 int updateProject::run(QWidget *parent, const QString &given)
 {
     windowUser user(parent);
-    user.setUpdating(true);
-    const QString chosen = given.isEmpty() ? chooseFolder(parent) : given;
-    if (chosen.isEmpty())
-        return 1;
-    const QString folder = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
-    const auto refuse = [&](const QString &cause) {
+    QString chosen = given.isEmpty() ? chooseFolder(parent, QString()) : given;
+    while (!chosen.isEmpty()) {
+        const QString folder = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
+        QString cause;
+        const int status = update(parent, user, folder, &cause);
+        if (cause.isEmpty())
+            return status;
         user.tell(tr("Cannot update %1: %2").arg(QDir::toNativeSeparators(folder), cause),
             QString(), runUser::Warning);
-        return 1;
-    };
+        // A folder picked by mistake: the chooser again, where it was.
+        if (!given.isEmpty())
+            return 1;
+        chosen = chooseFolder(parent, folder);
+    }
+    return 1;
+}
 
+int updateProject::update(QWidget *parent, windowUser &user, const QString &folder, QString *cause)
+{
     recordedTemplate found;
-    QString error;
-    if (!recordedTemplate::find(folder, &found, &error))
-        return refuse(error);
-    const QString markers = recordedTemplate::markersLeft(folder, found.record);
-    if (!markers.isEmpty())
-        return refuse(markers);
+    if (!recordedTemplate::find(folder, &found, cause))
+        return 1;
+    *cause = recordedTemplate::markersLeft(folder, found.record);
+    if (!cause->isEmpty())
+        return 1;
     const QFileInfo info(folder);
     const QString location = info.absolutePath();
     const QString name = info.fileName();
-    const QString refusal = preparation::refusal(location, name);
-    if (!refusal.isEmpty())
-        return refuse(refusal);
+    *cause = preparation::refusal(location, name);
+    if (!cause->isEmpty())
+        return 1;
+    const QString title = found.record.title;
+    const QString from = versionText(found.record.version);
+    const QString to = versionText(found.version);
 
     wizRequest request;
     request.location = location;
     request.project = name;
-    request.key = found.record.title;
+    request.key = title;
     request.params << QCoreApplication::applicationFilePath();
     if (found.record.kind == QLatin1String("folder")) {
         templateManifest manifest;
         QStringList errors;
         if (!templateJson::read(found.entry.folder, QStringLiteral(WIZ_VERSION), &manifest, &errors,
-                found.entry.trustBelow ? folderTree::FolderOnly : folderTree::EveryPart))
-            return refuse(errors.value(0));
+                found.entry.trustBelow ? folderTree::FolderOnly : folderTree::EveryPart)) {
+            *cause = errors.value(0);
+            return 1;
+        }
         QStringList options;
+        //: %1 the project, %2 and %4 versions, %3 the template's title
+        const QString intro = tr("%1 was made with version %2 of \"%3\", and is updated to "
+                                 "version %4. Its answers are filled in; options new in this "
+                                 "version are marked (new).")
+                                  .arg(name, from, title, to);
         if (!folderOptionsDialog::askForUpdate(
-                manifest, name, found.record.options, parent, &options))
+                manifest, name, found.record.options, intro, parent, &options))
             return 1;
         request.params << options;
     } else {
         request.params << found.record.parameters;
     }
 
+    user.setUpdating(tr("%1 is updated to version %2 of \"%3\".").arg(name, to, title),
+        tr("%1 was up to date with version %2 of \"%3\": nothing was changed.")
+            .arg(name, to, title));
     templateRunner runner(user);
     runner.setTemplateVersion(found.version);
     runner.updating(found.record.date);

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QWidget;
+class windowUser;
 
 // "Update Project…" (wiz --update with no project, on a display): brings a
 // recorded project up to the version of its template the wizard lists now.
@@ -16,6 +17,9 @@ namespace updateProject {
 // folder: the project, or empty to ask for it. Exit status: 0 updated (or up
 // to date), 1 nothing done (cancelled or refused), 3 some files not written.
 int run(QWidget *parent, const QString &folder = QString());
+// The update of folder, once chosen. Where it cannot be made, *cause says
+// why in one line and nothing was written.
+int update(QWidget *parent, windowUser &user, const QString &folder, QString *cause);
 
 } // namespace updateProject
 

@@ -166,11 +166,7 @@ void windowUser::showProject(const QString &folder)
 {
     if (m_updating) {
         if (!m_closed)
-            closing(m_outcome.isEmpty()
-                    ? QCoreApplication::translate(
-                        "windowUser", "The project was up to date: nothing was changed.")
-                    : QCoreApplication::translate("windowUser", "The project is updated."),
-                folder);
+            closing(m_outcome.isEmpty() ? m_upToDate : m_updated, folder);
         return;
     }
     // What the review decided is told before the file browser covers the window.
