@@ -100,7 +100,7 @@ void tst_updateProject::writeTemplate(
     QVERIFY(QDir().mkpath(folder + "/files"));
     wiztest::writeAll(folder + "/template.json",
         R"({"title": "Update Sample", "version": ")" + version + R"(", "options": [)" + options
-            + "]}\n");
+            + R"(], "files": [{"match": "win.txt", "encoding": "windows-1252"}]})" + "\n");
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         wiztest::writeAll(folder + "/files/" + it.key(), it.value());
 }
@@ -109,7 +109,8 @@ void tst_updateProject::madeAndEdited()
 {
     writeTemplate("1.0", greeting,
         { { "hello.txt", "%{greeting}, %{name} (%{year})\n" }, { "edited.txt", "a\nb\nc\n" },
-            { "changed.txt", "x\ny\n" }, { "conflict.txt", "p\r\nq\r\nr\r\n" } });
+            { "changed.txt", "x\ny\n" }, { "conflict.txt", "p\r\nq\r\nr\r\n" },
+            { "win.txt", "\xA9 2000\n" } });
     wizRequest request;
     request.location = m_dir->path();
     request.project = "p";
@@ -144,9 +145,10 @@ void tst_updateProject::throughTheWindow()
     writeTemplate("2.0", greeting + ", " + licence,
         { { "hello.txt", "%{greeting}, %{name}! (%{year})\n" }, { "edited.txt", "a\nb\nc\n" },
             { "changed.txt", "x\ny\nz\n" }, { "conflict.txt", "p\r\nq-template\r\nr\r\n" },
-            { "licence.txt", "%{if licence}MIT%{else}none%{endif}\n" } });
+            { "licence.txt", "%{if licence}MIT%{else}none%{endif}\n" },
+            { "win.txt", "\xA9 2001\n" } });
 
-    QString shownGreeting, licenceText, conflictShown, told, outcome, intro;
+    QString shownGreeting, licenceText, conflictShown, told, outcome, intro, windowsDiff;
     bool licenceOn = false, undoOffered = false;
     QStringList rows;
     const int status = update<folderOptionsDialog>([&](folderOptionsDialog *options) {
@@ -159,6 +161,8 @@ void tst_updateProject::throughTheWindow()
         wiztest::answerNextModal<reviewDialog>(this, [&](reviewDialog *review) {
             for (int row = 0; row < review->fileList->count(); ++row)
                 rows << review->fileList->item(row)->text();
+            review->fileList->setCurrentRow(review->fileList->count() - 1);
+            windowsDiff = review->unifiedDiff->toPlainText();
             review->fileList->setCurrentRow(0);
             conflictShown = review->resultText->toPlainText();
             wiztest::answerNextModal<QMessageBox>(this, [&](QMessageBox *box) {
@@ -180,7 +184,11 @@ void tst_updateProject::throughTheWindow()
     QCOMPARE(rows,
         QStringList({ "p/conflict.txt \u2014 both: conflict, needs a choice",
             "p/changed.txt \u2014 changed by the template", "p/edited.txt \u2014 edited by you",
-            "p/hello.txt \u2014 changed by the template", "p/licence.txt \u2014 new" }));
+            "p/hello.txt \u2014 changed by the template", "p/licence.txt \u2014 new",
+            "p/win.txt \u2014 changed by the template" }));
+    // Windows-1252 text is shown as the characters it holds.
+    QVERIFY2(windowsDiff.endsWith(QString::fromUtf8("\n-\u00A9 2000\n+\u00A9 2001\n")),
+        qPrintable(windowsDiff));
     // The markers name the versions, as the unattended update's do.
     QVERIFY2(conflictShown.contains("<<<<<<< yours\nq-user\n||||||| base 1.0\nq\n=======\n"
                                     "q-template\n>>>>>>> template 2.0\n"),
@@ -189,14 +197,17 @@ void tst_updateProject::throughTheWindow()
                               "to version 2.0."),
         qPrintable(intro));
     QCOMPARE(told, QStringLiteral("p is updated to version 2.0 of \"Update Sample\"."));
-    QVERIFY2(outcome.contains("Created: p/licence.txt\nReplaced: p/changed.txt, p/hello.txt\n"),
+    QVERIFY2(outcome.contains(
+                 "Created: p/licence.txt\nReplaced: p/changed.txt, p/hello.txt, p/win.txt\n"),
         qPrintable(outcome));
     QVERIFY(undoOffered);
     QVERIFY(m_urls.opened.isEmpty());
 
     const Tree after = snapshot(project());
     QCOMPARE(wiztest::tree(project()),
-        QStringList({ "changed.txt", "conflict.txt", "edited.txt", "hello.txt", "licence.txt" }));
+        QStringList({ "changed.txt", "conflict.txt", "edited.txt", "hello.txt", "licence.txt",
+            "win.txt" }));
+    QCOMPARE(after.value("win.txt"), QByteArray("\xA9 2001\n"));
     QCOMPARE(after.value("changed.txt"), QByteArray("x\ny\nz\n"));
     QCOMPARE(after.value("conflict.txt"), QByteArray("p\r\nq-user\r\nr\r\n"));
     QCOMPARE(after.value("edited.txt"), QByteArray("a\nb-user\nc\n"));

@@ -20,11 +20,21 @@ bool validUtf8(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
+// Text as a person reads it: UTF-8 where it is, else the Windows-1252 the
+// generated projects declare, so that "©" shows as itself and not as U+FFFD.
+QString readable(const QByteArray &bytes)
+{
+    if (validUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    QStringDecoder windows("windows-1252");
+    return windows.isValid() ? QString(windows(bytes)) : QString::fromLatin1(bytes);
+}
+
 QString shown(const QByteArray &bytes)
 {
     if (textMerge::isBinary(bytes))
         return reviewDialog::tr("(binary, %n bytes)", nullptr, int(bytes.size()));
-    return QString::fromUtf8(bytes);
+    return readable(bytes);
 }
 
 // The merge's text split at its diff3 markers; a line keeps its line end.
@@ -261,7 +271,7 @@ void reviewDialog::showRow(int row)
                 file.state == reviewRow::New ? QByteArrayLiteral("/dev/null")
                                              : "yours/" + file.path.toUtf8(),
                 after, goes ? QByteArrayLiteral("/dev/null") : "template/" + file.path.toUtf8());
-            text = diff.status == mergeModule::Clean ? QString::fromUtf8(diff.bytes) : diff.error;
+            text = diff.status == mergeModule::Clean ? readable(diff.bytes) : diff.error;
             // The heading says what is compared: the lines for version control go.
             const qsizetype from = text.indexOf(QLatin1String("\n--- "));
             if (text.startsWith(QLatin1String("diff --git ")) && from >= 0)

@@ -96,10 +96,14 @@ int updateProject::update(QWidget *parent, windowUser &user, const QString &fold
         }
         QStringList options;
         //: %1 the project, %2 and %4 versions, %3 the template's title
-        const QString intro = tr("%1 was made with version %2 of \"%3\", and is updated to "
-                                 "version %4. Its answers are filled in; options new in this "
-                                 "version are marked (new).")
-                                  .arg(name, from, title, to);
+        const QString intro = from == to
+            ? tr("%1 was made with version %2 of \"%3\", the version at hand. Its answers are "
+                 "filled in.")
+                  .arg(name, from, title)
+            //: %1 the project, %2 and %4 versions, %3 the template's title
+            : tr("%1 was made with version %2 of \"%3\", and is updated to version %4. Its "
+                 "answers are filled in; options new in this version are marked (new).")
+                  .arg(name, from, title, to);
         if (!folderOptionsDialog::askForUpdate(
                 manifest, name, found.record.options, intro, parent, &options))
             return 1;
@@ -108,7 +112,9 @@ int updateProject::update(QWidget *parent, windowUser &user, const QString &fold
         request.params << found.record.parameters;
     }
 
-    user.setUpdating(tr("%1 is updated to version %2 of \"%3\".").arg(name, to, title),
+    user.setUpdating(from == to
+            ? tr("%1 is written again with version %2 of \"%3\".").arg(name, to, title)
+            : tr("%1 is updated to version %2 of \"%3\".").arg(name, to, title),
         tr("%1 was up to date with version %2 of \"%3\": nothing was changed.")
             .arg(name, to, title));
     templateRunner runner(user);
