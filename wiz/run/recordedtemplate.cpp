@@ -8,6 +8,20 @@
 #include <QDir>
 #include <QJsonArray>
 
+namespace {
+
+QString listText(const QJsonArray &items)
+{
+    QStringList texts;
+    for (const QJsonValue item : items)
+        texts << item.toString()
+                     .replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+                     .replace(QLatin1Char(','), QLatin1String("\\,"));
+    return texts.join(QLatin1Char(','));
+}
+
+} // namespace
+
 bool recordedTemplate::find(const QString &folder, recordedTemplate *out, QString *error)
 {
     if (!projectRecord::read(folder, &out->record, error))
@@ -30,15 +44,23 @@ bool recordedTemplate::find(const QString &folder, recordedTemplate *out, QStrin
                      .arg(title, out->version.isEmpty() ? QStringLiteral("?") : out->version, made);
         return false;
     }
-    // An option the template no longer has is no longer asked.
+    // The answers as the template takes them again: an option it no longer
+    // has, or one it computes itself, is not given; a list is given as the
+    // command line writes it, "a,b\,c".
     if (out->record.kind == QLatin1String("folder")) {
-        QStringList known;
-        for (const QJsonValue &option : out->entry.about.value(QStringLiteral("options")).toArray())
-            known << option.toObject().value(QStringLiteral("name")).toString().toLower();
+        QStringList asked;
+        for (const QJsonValue &option :
+            out->entry.about.value(QStringLiteral("options")).toArray()) {
+            if (option.toObject().value(QStringLiteral("ask")).toBool(true))
+                asked << option.toObject().value(QStringLiteral("name")).toString().toLower();
+        }
         const QStringList recorded = out->record.options.keys();
         for (const QString &name : recorded) {
-            if (!known.contains(name.toLower()))
+            const QJsonValue value = out->record.options.value(name);
+            if (!asked.contains(name.toLower()))
                 out->record.options.remove(name);
+            else if (value.isArray())
+                out->record.options.insert(name, listText(value.toArray()));
         }
     }
     return true;

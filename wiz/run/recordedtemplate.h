@@ -12,7 +12,8 @@
 // the version that made the project.
 struct recordedTemplate
 {
-    // The record; for a template folder without the options it no longer has.
+    // The record; for a template folder its answers as the template takes
+    // them again (see find()).
     projectRecord record;
     pluginEntry entry;
     QString version; // the template's version now, empty where it has none

@@ -253,13 +253,16 @@ void folderOptionsDialog::showRecorded(const QJsonObject &recorded)
         fields.at(i)->setAccessibleName(QString(marked).remove(QLatin1Char('&')));
         fields.at(i)->setProperty("newOption", true);
     }
-    // A recorded value that is what its default computes now goes on following.
+    // A recorded value that is what its default computes now, or the default
+    // itself as a run left it, goes on following.
     m_following = true;
     for (int i = 0; i < fields.size(); ++i) {
         if (!m_edited.at(i) || !m_manifest.options.at(i).computed())
             continue;
         const QString was = text(i);
         m_edited[i] = false;
+        if (was == m_manifest.options.at(i).defaultText)
+            continue;
         follow();
         m_following = true;
         if (text(i) != was) {
