@@ -29,6 +29,7 @@ private slots:
     void refused_data();
     void refused();
     void guidsAndDateStay();
+    void listsAndComputedValuesReplay();
     void upToDateTouchesNothing();
     void gitIndexUntouched();
     void rerunReplacesAndUndoBringsBack();
@@ -349,6 +350,9 @@ void tst_updaterun::refused_data()
         QTest::addRow("record path %s", path)
             << QString("path ") + path << QByteArray("not below the project folder");
     QTest::newRow("unknown template") << "title" << QByteArray("no template is titled \"Gone\"");
+    // Without a project only a window can ask for it.
+    QTest::newRow("no project, no window")
+        << "bare" << QByteArray("--update needs a value: --update PROJECT");
 }
 
 void tst_updaterun::refused()
@@ -370,11 +374,39 @@ void tst_updaterun::refused()
     else if (spoil == "title")
         wiztest::writeAll(json, wiztest::readAll(json).replace("\"Update Sample\"", "\"Gone\""));
     const Tree before = tree();
-    const Run run = wiz({ "--update", project() });
+    const Run run
+        = wiz(spoil == "bare" ? QStringList { "--update" } : QStringList { "--update", project() });
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(cause), run.err.constData());
     QCOMPARE(run.err.count("wiz: "), 1);
     QCOMPARE(tree(), before);
+}
+
+// A list keeps its values, a comma inside one included, and an option the
+// template computes is computed again rather than given.
+void tst_updaterun::listsAndComputedValuesReplay()
+{
+    const QString folder = m_root->path() + "/plugins/upd";
+    const auto write = [&](const QByteArray &version, const QByteArray &extra) {
+        wiztest::writeAll(folder + "/template.json",
+            R"({"title": "Update Sample", "version": ")" + version + R"(", "options": [
+                {"name": "modules", "kind": "list", "default": []},
+                {"name": "slug", "ask": false, "default": "%{name.snake}"}]})");
+        QVERIFY(QDir().mkpath(folder + "/files"));
+        wiztest::writeAll(
+            folder + "/files/m.txt", "%{for m in modules}[%{m}]\n%{endfor}%{slug}\n" + extra);
+    };
+    write("1.0", "");
+    QCOMPARE(wiz({ "/path=" + m_root->path() + "/out", "/project=p", "/key=Update Sample",
+                     "/modules=a,b\\,c" })
+                 .status,
+        0);
+    QCOMPARE(wiztest::readAll(project() + "/m.txt"), QByteArray("[a]\n[b,c]\np\n"));
+    write("1.1", "v1.1\n");
+    const Run run = wiz({ "--update", project(), "-v" });
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(run.out, QByteArray("replace p/m.txt\n"));
+    QCOMPARE(wiztest::readAll(project() + "/m.txt"), QByteArray("[a]\n[b,c]\np\nv1.1\n"));
 }
 
 void tst_updaterun::guidsAndDateStay()

@@ -225,6 +225,9 @@ void tst_commandLine::flags_data()
     QTest::newRow("a bare double dash") << QStringList { "--" } << "unknown option --";
     QTest::newRow("value missing at the end")
         << QStringList { "--template" } << "--template needs a value: --template DIR";
+    // Update Project…: the window asks for the folder, or main says it is missing.
+    QTest::newRow("--update without its project at the end")
+        << QStringList { "-v", "--update" } << "";
     QTest::newRow("an unknown way with existing files")
         << QStringList { "--existing=overwrite" }
         << "--existing=overwrite: use --existing=replace, --existing=keep, --existing=fail or "
@@ -252,6 +255,7 @@ void tst_commandLine::flags()
     const wizRequest request = commandLine::scan(line);
     QTEST(commandLine::refusal(request, line), "error");
     QCOMPARE(request.badFlag, !commandLine::refusal(request, line).isEmpty());
+    QCOMPARE(request.updateChooser, arguments.endsWith("--update"));
 }
 
 // What is asked instead of a run, and a flag's value (the folder or the

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 
 class tst_folderOptions : public QObject
 {
@@ -30,6 +31,8 @@ private slots:
     void dialog_data();
     void dialog();
     void remembersPerTemplate();
+    void computedDefaults_data();
+    void computedDefaults();
     void windowRun_data();
     void windowRun();
 
@@ -60,12 +63,17 @@ void change(QDialog *dialog, const QString &change)
     if (auto *box = qobject_cast<QComboBox *>(field)) {
         box->setCurrentIndex(box->findData(value));
     } else if (auto *check = qobject_cast<QCheckBox *>(field)) {
+        // Space, as a click in the middle of a wide row may miss the box.
         if (check->isChecked() != (value == QLatin1String("true")))
-            QTest::mouseClick(check, Qt::LeftButton);
+            QTest::keyClick(check, Qt::Key_Space);
     } else {
+        // Typed over, as a user would: the field counts as edited.
         auto *edit = qobject_cast<QLineEdit *>(field);
-        edit->clear();
-        QTest::keyClicks(edit, value);
+        edit->selectAll();
+        if (value.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, value);
     }
 }
 
@@ -173,6 +181,64 @@ void tst_folderOptions::remembersPerTemplate()
     other.title = QStringLiteral("Another / Folder");
     QCOMPARE(folderOptionsDialog(other).parameters(),
         (QStringList { "/style=plain", "/docs=true", "/author=Tess" }));
+}
+
+void tst_folderOptions::computedDefaults_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<QStringList>("remembered");
+    QTest::newRow("each follows the name and the field above")
+        << QStringList() << "my_lib"
+        << "my_lib-pkg" << QStringList { "/licence=false" } << QStringList();
+    QTest::newRow("an edit above is followed")
+        << QStringList { "module=core" } << "core"
+        << "core-pkg" << QStringList { "/module=core", "/licence=false" }
+        << QStringList { "module" };
+    QTest::newRow("an edited field follows no more")
+        << QStringList { "package=own", "module=core" } << "core"
+        << "own" << QStringList { "/module=core", "/package=own", "/licence=false" }
+        << QStringList { "module", "package" };
+    QTest::newRow("a changed option is remembered, the defaults left alone are not")
+        << QStringList { "licence=true" } << "my_lib"
+        << "my_lib-pkg" << QStringList { "/licence=true" } << QStringList { "licence" };
+}
+
+// A default computed from the project name and the fields above follows them
+// until the user edits it; only what the user chose is remembered.
+void tst_folderOptions::computedDefaults()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QString, module);
+    QFETCH(QString, package);
+    QFETCH(QStringList, parameters);
+    QFETCH(QStringList, remembered);
+    QTemporaryDir folder;
+    wiztest::writeAll(folder.path() + "/template.json",
+        R"({"title": "Computed", "options": [
+            {"name": "module", "default": "%{name.snake}"},
+            {"name": "package", "default": "%{module}-pkg"},
+            {"name": "licence", "kind": "yes-no", "default": false}]})");
+    QVERIFY(QDir().mkdir(folder.path() + "/files"));
+    templateManifest manifest;
+    QStringList errors;
+    QVERIFY2(templateJson::read(folder.path(), QString(), &manifest, &errors),
+        qPrintable(errors.join(u'\n')));
+    {
+        folderOptionsDialog dialog(manifest, nullptr, "My Lib");
+        dialog.show();
+        for (const QString &step : changes)
+            change(&dialog, step);
+        QCOMPARE(dialog.findChild<QLineEdit *>("module")->text(), module);
+        QCOMPARE(dialog.findChild<QLineEdit *>("package")->text(), package);
+        QCOMPARE(dialog.parameters(), parameters);
+        dialog.accept();
+    }
+    QSettings settings(QSettings::UserScope, "Tessaly Technology", "ZELK Wizard");
+    settings.beginGroup("template options/Computed");
+    QCOMPARE(settings.childKeys(), remembered);
 }
 
 void tst_folderOptions::windowRun_data()

@@ -64,6 +64,7 @@ private slots:
     void failuresAreShown();
     void reviewBeforeWriting_data();
     void reviewBeforeWriting();
+    void reviewWithoutRecord();
     void cancelStoresNothing();
     void chooserStart_data();
     void chooserStart();
@@ -769,6 +770,25 @@ void writeReviewTemplate(const QString &folder, const QByteArray &version, const
         wiztest::writeAll(folder + "/files/" + it.key(), it.value());
 }
 
+// The window's run of the review sample into location/p; review answers the
+// review, once the question about the existing folder is answered Yes.
+void generateReviewSample(
+    const QString &location, const std::function<void(reviewDialog *)> &review)
+{
+    wizDialog dialog;
+    dialog.show();
+    QTRY_COMPARE(dialog.listBox1->count(), 2);
+    dialog.location_lineEdit->setText(location);
+    dialog.project_lineEdit->setText("p");
+    dialog.listBox1->findItems("Review Sample", Qt::MatchExactly).constFirst()->setSelected(true);
+    if (QFileInfo::exists(location + "/p"))
+        wiztest::answerNextModal<QMessageBox>(&dialog, [&](QMessageBox *box) {
+            wiztest::answerNextModal<reviewDialog>(&dialog, review);
+            box->button(QMessageBox::Yes)->click();
+        });
+    dialog.accept();
+}
+
 } // namespace
 
 void tst_wizDialog::reviewBeforeWriting_data()
@@ -780,6 +800,8 @@ void tst_wizDialog::reviewBeforeWriting_data()
         << "template" << QByteArray("p\r\nq-template\r\nr\r\n");
     QTest::newRow("Both on the conflict")
         << "both" << QByteArray("p\r\nq-user\r\nq-template\r\nr\r\n");
+    QTest::newRow("Mine, then started over and Template")
+        << "over" << QByteArray("p\r\nq-template\r\nr\r\n");
     QTest::newRow("Cancel writes nothing") << "cancel" << QByteArray();
     QTest::newRow("Undo in the closing box") << "undo" << QByteArray();
 }
@@ -797,20 +819,7 @@ void tst_wizDialog::reviewBeforeWriting()
             { "merged.txt", "1\n2\n3\n4\n5\n6\n7\n" }, { "conflict.txt", "p\r\nq\r\nr\r\n" } });
     const QString project = m_dir->path() + "/p";
     const auto run = [&](const std::function<void(reviewDialog *)> &review) {
-        wizDialog dialog;
-        dialog.show();
-        QTRY_COMPARE(dialog.listBox1->count(), 2);
-        dialog.location_lineEdit->setText(m_dir->path());
-        dialog.project_lineEdit->setText("p");
-        dialog.listBox1->findItems("Review Sample", Qt::MatchExactly)
-            .constFirst()
-            ->setSelected(true);
-        if (QFileInfo::exists(project))
-            wiztest::answerNextModal<QMessageBox>(&dialog, [&](QMessageBox *box) {
-                wiztest::answerNextModal<reviewDialog>(&dialog, review);
-                box->button(QMessageBox::Yes)->click();
-            });
-        dialog.accept();
+        generateReviewSample(m_dir->path(), review);
     };
     run(nullptr);
     QCOMPARE(wiztest::tree(project),
@@ -833,24 +842,47 @@ void tst_wizDialog::reviewBeforeWriting()
             rows << review->fileList->item(row)->text();
             checks << review->fileList->item(row)->checkState();
         }
-        // Write waits for the conflict, and Enter loses no edit.
+        // Write waits for the conflict, says so, and Enter loses no edit.
         QVERIFY(!review->buttonReplace->isEnabled());
+        QCOMPARE(review->writeHint->text(),
+            QStringLiteral("Write waits for a choice in each conflict of p/conflict.txt."));
         QVERIFY(review->buttonReplace->isDefault());
         review->fileList->setCurrentRow(2);
+        QVERIFY2(review->unifiedDiff->toPlainText().startsWith("--- a/yours/p/changed.txt\n"),
+            qPrintable(review->unifiedDiff->toPlainText()));
         QVERIFY2(review->unifiedDiff->toPlainText().contains("\n+z-template\n"),
             qPrintable(review->unifiedDiff->toPlainText()));
+        QCOMPARE(
+            review->diffHeading->text(), QStringLiteral("Yours (-) and what Write writes (+)"));
+        QVERIFY(review->diffHeading->isVisible());
         review->fileList->setCurrentRow(0);
         QCOMPARE(review->diffPages->currentIndex(), 1);
         QVERIFY(review->resultText->toPlainText().contains("<<<<<<< yours\n"));
+        // The markers name the versions on each side, as the unattended update's do.
+        QVERIFY(review->resultText->toPlainText().contains("||||||| base 1.0\n"));
+        QVERIFY(review->resultText->toPlainText().contains(">>>>>>> template 2.0\n"));
+        // Each side under its heading.
+        QCOMPARE(review->yoursHeading->text(), QStringLiteral("Yours"));
+        QCOMPARE(review->resultHeading->text(), QStringLiteral("Result"));
+        QCOMPARE(review->templateHeading->text(), QStringLiteral("Template"));
+        QVERIFY(review->yoursHeading->isVisible());
         if (answer == "cancel") {
             review->buttonCancel->click();
             return;
         }
-        (answer == "template"      ? review->buttonTemplate
-                : answer == "both" ? review->buttonBoth
-                                   : review->buttonMine)
+        if (answer == "over") {
+            review->buttonMine->click();
+            QVERIFY(!review->buttonMine->isEnabled());
+            review->buttonRestart->click();
+            QVERIFY(!review->buttonReplace->isEnabled());
+            QVERIFY(review->resultText->toPlainText().contains("<<<<<<< yours\n"));
+        }
+        (answer == "template" || answer == "over" ? review->buttonTemplate
+                : answer == "both"                ? review->buttonBoth
+                                                  : review->buttonMine)
             ->click();
         QVERIFY(review->buttonReplace->isEnabled());
+        QCOMPARE(review->writeHint->text(), QString());
         wiztest::answerNextModal<QMessageBox>(review->parentWidget(), [&](QMessageBox *box) {
             QVERIFY2(box->informativeText().contains(
                          "Created: p/added.txt\nReplaced: p/changed.txt\nMerged: p/"),
@@ -889,6 +921,42 @@ void tst_wizDialog::reviewBeforeWriting()
     QCOMPARE(after.value("merged.txt"), QByteArray("1-user\n2\n3\n4\n5\n6\n7-template\n"));
     QCOMPARE(after.value("conflict.txt"), conflict);
     QCOMPARE(after.value("added.txt"), QByteArray("new\n"));
+}
+
+// Without a record nobody can tell an edit from the template's change: every
+// differing file is checked, as the overwrite always was, says so, and Enter
+// presses Cancel, which writes nothing, not even the new file.
+void tst_wizDialog::reviewWithoutRecord()
+{
+    const QString templ = m_dir->plugins() + "/review";
+    const QString project = m_dir->path() + "/p";
+    writeReviewTemplate(templ, "1.0", { { "a.txt", "a\n" }, { "b.txt", "b\n" } });
+    generateReviewSample(m_dir->path(), nullptr);
+    QVERIFY(QDir(project + "/.wiz").removeRecursively());
+    wiztest::writeAll(project + "/a.txt", "a-user\n");
+    writeReviewTemplate(
+        templ, "2.0", { { "a.txt", "a\n" }, { "b.txt", "b2\n" }, { "c.txt", "c\n" } });
+    const Tree before = snapshot(project);
+
+    QStringList rows;
+    QList<Qt::CheckState> checks;
+    bool cancelIsDefault = false, writeIsDefault = true;
+    generateReviewSample(m_dir->path(), [&](reviewDialog *review) {
+        for (int row = 0; row < review->fileList->count(); ++row) {
+            rows << review->fileList->item(row)->text();
+            checks << review->fileList->item(row)->checkState();
+        }
+        cancelIsDefault = review->buttonCancel->isDefault();
+        writeIsDefault = review->buttonReplace->isDefault();
+        QTest::keyClick(review, Qt::Key_Return);
+    });
+    const QString unknown
+        = QStringLiteral(" \u2014 no record: cannot tell your edits from the template's");
+    QCOMPARE(rows, QStringList({ "p/a.txt" + unknown, "p/b.txt" + unknown, "p/c.txt \u2014 new" }));
+    QCOMPARE(checks, QList<Qt::CheckState>({ Qt::Checked, Qt::Checked, Qt::Checked }));
+    QVERIFY(cancelIsDefault);
+    QVERIFY(!writeIsDefault);
+    QVERIFY(snapshot(project) == before);
 }
 
 void tst_wizDialog::cancelStoresNothing()

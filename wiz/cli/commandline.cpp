@@ -237,6 +237,8 @@ wizRequest commandLine::scanByBeginning(const QStringList &arguments)
             request.json = true;
         else if (i > 0 && argument == QLatin1String("--update") && i + 1 < arguments.size())
             request.update = arguments.at(++i);
+        else if (i > 0 && argument == QLatin1String("--update"))
+            request.updateChooser = true;
         else if (i > 0 && argument == QLatin1String("--undo") && i + 1 < arguments.size())
             request.undo = arguments.at(++i);
         else if (argument == QLatin1String("--no-record"))
@@ -335,6 +337,9 @@ QString commandLine::flagError(const QStringList &arguments)
             for (const auto &flag : flagsWithValue) {
                 if (argument != QLatin1String(flag[0]))
                     continue;
+                // Update Project…: the window asks for the folder.
+                if (argument == QLatin1String("--update") && i + 1 == arguments.size())
+                    break;
                 if (++i >= arguments.size())
                     return QCoreApplication::translate("commandLine", "%1 needs a value: %1 %2")
                         .arg(argument, QCoreApplication::translate("commandLine", flag[1]));
@@ -367,6 +372,12 @@ QString commandLine::flagError(const QStringList &arguments)
             .arg(argument, near);
     }
     return QString();
+}
+
+QString commandLine::updateNeedsProject()
+{
+    return QCoreApplication::translate("commandLine", "%1 needs a value: %1 %2")
+        .arg(QLatin1String("--update"), QCoreApplication::translate("commandLine", "PROJECT"));
 }
 
 QString commandLine::unknownFlag(const QStringList &arguments)

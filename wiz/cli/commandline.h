@@ -50,6 +50,9 @@ struct wizRequest
     // to a newer template, or whose last update to undo.
     QString update;
     QString undo;
+    // "--update" last, without its PROJECT: the window asks for the folder
+    // (Update Project…); with nobody to ask, it is the missing value it is.
+    bool updateChooser = false;
     bool force = false; // --force: undo over files edited since
     bool restoreDeleted = false; // --restore-deleted
     // --conflict=markers|mine|template; empty when not given.
@@ -94,6 +97,8 @@ QString projectFolder(const QString &location, const QString &name);
 // no host flag, or a host flag without a valid value. Empty when all is well.
 // arguments holds the program path first.
 QString flagError(const QStringList &arguments);
+// Why "--update" without its PROJECT cannot run where no window can ask for it.
+QString updateNeedsProject();
 // flagError, or else an answer-only request (--list, --paths,
 // --help-template) that was given words it would not use. Empty when all is well.
 QString refusal(const wizRequest &request, const QStringList &arguments);

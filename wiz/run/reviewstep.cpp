@@ -170,8 +170,12 @@ QList<reviewRow> reviewStep::rows(const fileSink &sink, const QString &location,
 
 bool reviewStep::asks(const QList<reviewRow> &rows)
 {
-    return std::any_of(rows.cbegin(), rows.cend(),
-        [](const reviewRow &row) { return row.state != reviewRow::New; });
+    // A file the user edited that the template did not change is kept
+    // without a word at every run; only what OK would change, or a conflict,
+    // is asked about.
+    return std::any_of(rows.cbegin(), rows.cend(), [](const reviewRow &row) {
+        return row.state == reviewRow::Conflict || (row.apply && row.state != reviewRow::New);
+    });
 }
 
 QStringList reviewStep::apply(fileSink &sink, const QList<reviewRow> &rows, const QString &location,
@@ -201,6 +205,22 @@ QStringList reviewStep::apply(fileSink &sink, const QList<reviewRow> &rows, cons
     return keep;
 }
 
+namespace {
+
+bool changed(const reviewRow &row)
+{
+    const bool existed = row.state != reviewRow::New && row.state != reviewRow::DeletedByYou;
+    const bool goes = row.state == reviewRow::NoLongerWritten;
+    return row.apply && (goes || !existed || row.result != row.yours);
+}
+
+} // namespace
+
+bool reviewStep::changes(const QList<reviewRow> &rows)
+{
+    return std::any_of(rows.cbegin(), rows.cend(), changed);
+}
+
 bool reviewStep::saveUndo(projectWriter &writer, const QList<reviewRow> &rows,
     const QString &location, const QString &project, const projectRecord &record,
     const QList<QByteArray> &newBases)
@@ -213,7 +233,7 @@ bool reviewStep::saveUndo(projectWriter &writer, const QList<reviewRow> &rows,
     for (const reviewRow &row : rows) {
         const bool existed = row.state != reviewRow::New && row.state != reviewRow::DeletedByYou;
         const bool goes = row.state == reviewRow::NoLongerWritten;
-        if (!row.apply || (!goes && existed && row.result == row.yours))
+        if (!changed(row))
             continue;
         QJsonObject entry { { QStringLiteral("path"), row.path.mid(prefix.size()) } };
         if (existed) {

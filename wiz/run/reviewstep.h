@@ -47,7 +47,9 @@ namespace reviewStep {
 QList<reviewRow> rows(const fileSink &sink, const QString &location, const QString &project,
     const projectRecord *record, const QString &templateVersion);
 
-// Whether the rows ask anything: a fresh folder or only new files do not.
+// Whether the rows ask anything: a conflict does, and so does a row whose
+// default changes an existing file; a fresh folder, only new files, or only
+// files the user edited that the template left as it was do not.
 bool asks(const QList<reviewRow> &rows);
 
 // Applies the answered rows: held bytes become the rows' results, the rows
@@ -55,6 +57,9 @@ bool asks(const QList<reviewRow> &rows);
 // written are removed where the row says so (their failures in *failed).
 QStringList apply(fileSink &sink, const QList<reviewRow> &rows, const QString &location,
     const QString &project, QStringList *failed);
+
+// Whether OK on the answered rows changes any file.
+bool changes(const QList<reviewRow> &rows);
 
 // Keeps what the answered rows change in .wiz/undo/, as an update does, so
 // that wiz --undo brings it back. False when it could not be kept.

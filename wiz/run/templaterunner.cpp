@@ -17,6 +17,7 @@
 #include "templatestep.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -40,6 +41,38 @@ fileSink::Mode sinkMode(const runUser &user, const wizRequest &request, bool fre
         return fileSink::WriteAll;
     }
 }
+
+// SOURCE_DATE_EPOCH at noon UTC of date while it lives, for the template's
+// dates as for the record; nothing for an empty or unreadable date.
+class dateOverride
+{
+public:
+    explicit dateOverride(const QString &date)
+    {
+        const QDate day = QDate::fromString(date, Qt::ISODate);
+        if (!day.isValid())
+            return;
+        m_active = true;
+        m_saved = qgetenv("SOURCE_DATE_EPOCH");
+        qputenv("SOURCE_DATE_EPOCH",
+            QByteArray::number(QDateTime(day, QTime(12, 0), Qt::UTC).toSecsSinceEpoch()));
+    }
+    ~dateOverride()
+    {
+        if (!m_active)
+            return;
+        if (m_saved.isNull())
+            qunsetenv("SOURCE_DATE_EPOCH");
+        else
+            qputenv("SOURCE_DATE_EPOCH", m_saved);
+    }
+    dateOverride(const dateOverride &) = delete;
+    dateOverride &operator=(const dateOverride &) = delete;
+
+private:
+    bool m_active = false;
+    QByteArray m_saved;
+};
 
 QStringList failures(const QList<fileOutcome> &outcomes, const QString &location)
 {
@@ -149,6 +182,7 @@ int templateRunner::runRequest(const wizRequest &given, templateStep &step,
 int templateRunner::run(templateStep &step, const wizRequest &request)
 {
     const interruptGuard interrupts;
+    const dateOverride date(m_recordedDate);
     scratchSpace::removeStale();
     if (!m_writer)
         m_writer = std::make_unique<projectWriter>(request.location);
@@ -207,15 +241,18 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
     bool undoable = false;
     bool asked = false;
     if (reviewing) {
-        rows = reviewStep::rows(
-            sink, request.location, request.project, m_record.get(), m_libraryVersion);
+        // A conflict's markers name the version that made each side.
+        const templateStep::recordFacts facts = step.recorded();
+        rows = reviewStep::rows(sink, request.location, request.project, m_record.get(),
+            facts.folder ? facts.version : m_libraryVersion);
         asked = reviewStep::asks(rows);
         if (asked && !m_user.reviewFiles(rows)) {
             // Cancel: not one file, not even a new one.
             m_writer->removeEmptyFolders();
             return 1;
         }
-        if (m_record && !request.noRecord) {
+        // A run that changes nothing keeps the undo of the last one that did.
+        if (m_record && !request.noRecord && reviewStep::changes(rows)) {
             QList<QByteArray> bases;
             const QMap<QString, QByteArray> produced = sink.produced();
             for (const QByteArray &bytes : produced)
@@ -240,11 +277,14 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
         = failures(sink.outcomes(), request.location) + reviewFailed + record(step, request, sink);
     m_writer->removeEmptyFolders();
     // What the review decided, told once the run's own failures are.
+    // An update that changed nothing is up to date, whatever it kept.
     const auto outcome = [&] {
-        m_user.tellOutcome(reviewStep::summary(rows),
+        m_user.tellOutcome(
+            m_updating && !reviewStep::changes(rows) ? QStringList() : reviewStep::summary(rows),
             commandLine::projectFolder(request.location, request.project), undoable);
     };
-    return report(step, request, sink, failed, asked ? std::function<void()>(outcome) : nullptr);
+    return report(step, request, sink, failed,
+        asked || (reviewing && m_updating) ? std::function<void()>(outcome) : nullptr);
 }
 
 bool templateRunner::keepEdits(const wizRequest &request, std::unique_ptr<rerunUndo> *edits)

@@ -53,6 +53,18 @@ public:
     void replayGuids(const QStringList &recorded) { m_recordedGuids = recorded; }
     // The GUIDs the last run() handed out, in order.
     QStringList usedGuids() const { return m_usedGuids; }
+    // The version the chosen template tells of itself, for its record and
+    // for the labels of a review's conflicts; a template folder's own
+    // manifest says it for a folder.
+    void setTemplateVersion(const QString &version) { m_libraryVersion = version; }
+    // The next run() updates the recorded project it writes into: the
+    // template sees the recorded date again ("2026-12-13"), and what the run
+    // did is told even where nothing needed a review.
+    void updating(const QString &recordedDate)
+    {
+        m_updating = true;
+        m_recordedDate = recordedDate;
+    }
 
 private:
     int failRun(const QString &message);
@@ -81,6 +93,8 @@ private:
     QStringList m_usedGuids;
     // prepare() made the project folder: nothing in it can be replaced.
     bool m_freshFolder = false;
+    bool m_updating = false;
+    QString m_recordedDate;
 };
 
 #endif

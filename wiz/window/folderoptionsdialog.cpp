@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,30 +35,74 @@ QString groupOf(const QString &title)
 
 } // namespace
 
-folderOptionsDialog::folderOptionsDialog(const templateManifest &manifest, QWidget *parent)
+folderOptionsDialog::folderOptionsDialog(
+    const templateManifest &manifest, QWidget *parent, const QString &projectName)
     : folderOptionsDialogBase(manifest, parent)
+    , m_projectName(projectName)
 {
     m_speaker = new hintSpeaker(fields, this);
     const placeholders::Values defaults = templateOptions::defaults(manifest);
     for (int i = 0; i < fields.size(); ++i) {
         const templateOption &option = manifest.options.at(i);
-        const placeholders::Value value = defaults.value(option.name.toLower());
+        m_edited << false;
+        setValue(i, defaults.value(option.name.toLower()));
         if (auto *check = qobject_cast<QCheckBox *>(fields.at(i))) {
-            check->setChecked(value.on);
             connect(check, &QCheckBox::toggled, this, &folderOptionsDialog::update);
         } else if (auto *box = qobject_cast<QComboBox *>(fields.at(i))) {
-            box->setCurrentIndex(qMax(0, box->findData(value.text)));
             connect(box, &QComboBox::currentIndexChanged, this, &folderOptionsDialog::update);
         } else if (auto *edit = qobject_cast<QLineEdit *>(fields.at(i))) {
-            edit->setText(value.text);
             connect(edit, &QLineEdit::textChanged, this, &folderOptionsDialog::update);
+            // Typed by the user, never set by the dialog itself.
+            connect(edit, &QLineEdit::textEdited, this, [this, i] { m_edited[i] = true; });
         } else if (auto *lines = qobject_cast<QPlainTextEdit *>(fields.at(i))) {
-            lines->setPlainText(value.items.join(u'\n'));
             connect(lines, &QPlainTextEdit::textChanged, this, &folderOptionsDialog::update);
         }
+        m_defaultTexts << text(i);
     }
     recall();
     update();
+}
+
+void folderOptionsDialog::setValue(int index, const placeholders::Value &value)
+{
+    QWidget *field = fields.at(index);
+    if (auto *check = qobject_cast<QCheckBox *>(field))
+        check->setChecked(value.on);
+    else if (auto *box = qobject_cast<QComboBox *>(field))
+        box->setCurrentIndex(qMax(0, box->findData(value.text)));
+    else if (auto *lines = qobject_cast<QPlainTextEdit *>(field))
+        lines->setPlainText(value.items.join(u'\n'));
+    else if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->setText(value.text);
+}
+
+bool folderOptionsDialog::following(int index) const
+{
+    const templateOption &option = m_manifest.options.at(index);
+    return option.ask && option.computed() && !m_edited.at(index);
+}
+
+void folderOptionsDialog::follow()
+{
+    m_following = true;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!following(i))
+            continue;
+        const templateOption &option = m_manifest.options.at(i);
+        placeholders::Text text;
+        placeholders::Error error;
+        if (!placeholders::compile(option.defaultText, m_manifest.options, false, &text, &error))
+            continue;
+        placeholders::Context context;
+        context.name = m_projectName;
+        context.values = values();
+        context.date = QDate::currentDate();
+        auto *edit = qobject_cast<QLineEdit *>(fields.at(i));
+        const QString computed = placeholders::render(text, context);
+        if (edit && edit->text() != computed)
+            edit->setText(computed);
+    }
+    m_following = false;
 }
 
 QString folderOptionsDialog::text(int index) const
@@ -91,6 +137,9 @@ placeholders::Values folderOptionsDialog::values() const
 
 void folderOptionsDialog::update()
 {
+    if (m_following)
+        return;
+    follow();
     const placeholders::Values now = values();
     QWidget *concerned = nullptr;
     QString hint;
@@ -134,7 +183,8 @@ QStringList folderOptionsDialog::parameters() const
     QStringList parameters;
     for (int i = 0; i < fields.size(); ++i) {
         const templateOption &option = m_manifest.options.at(i);
-        if (option.ask && templateOptions::applies(option, m_manifest, now))
+        // A default that follows the other fields is the run's to compute.
+        if (option.ask && templateOptions::applies(option, m_manifest, now) && !following(i))
             parameters << QLatin1Char('/') + option.name + QLatin1Char('=') + text(i);
     }
     return parameters;
@@ -154,34 +204,123 @@ void folderOptionsDialog::recall()
             || !templateOptions::set(
                 m_manifest, option.name, stored.toString(), &scratch, &problem))
             continue;
-        if (auto *check = qobject_cast<QCheckBox *>(fields.at(i)))
-            check->setChecked(scratch.value(option.name.toLower()).on);
-        else if (auto *box = qobject_cast<QComboBox *>(fields.at(i)))
-            box->setCurrentIndex(qMax(0, box->findData(stored.toString())));
-        else if (auto *lines = qobject_cast<QPlainTextEdit *>(fields.at(i)))
-            lines->setPlainText(scratch.value(option.name.toLower()).items.join(u'\n'));
-        else
-            qobject_cast<QLineEdit *>(fields.at(i))->setText(stored.toString());
+        setValue(i, scratch.value(option.name.toLower()));
+        // Only what the user chose is kept: a computed one stays as chosen.
+        m_edited[i] = true;
     }
+}
+
+void folderOptionsDialog::showRecorded(const QJsonObject &recorded)
+{
+    m_remember = false;
+    const placeholders::Values defaults = templateOptions::defaults(m_manifest);
+    for (int i = 0; i < fields.size(); ++i) {
+        const templateOption &option = m_manifest.options.at(i);
+        const QString key = option.name.toLower();
+        QJsonValue value;
+        bool known = false;
+        for (auto it = recorded.constBegin(); it != recorded.constEnd(); ++it) {
+            if (it.key().toLower() == key) {
+                value = it.value();
+                known = true;
+            }
+        }
+        QString given
+            = value.isBool() ? QLatin1String(value.toBool() ? "true" : "false") : value.toString();
+        if (value.isArray()) {
+            QStringList items;
+            for (const QJsonValue item : value.toArray())
+                items << item.toString()
+                             .replace(u'\\', QLatin1String("\\\\"))
+                             .replace(u',', QLatin1String("\\,"));
+            given = items.join(u',');
+        }
+        placeholders::Values scratch;
+        QString problem;
+        // A value the template no longer takes falls back to its default.
+        const bool taken = known && option.ask
+            && templateOptions::set(m_manifest, option.name, given, &scratch, &problem);
+        setValue(i, taken ? scratch.value(key) : defaults.value(key));
+        m_edited[i] = taken;
+        if (known || !option.ask)
+            continue;
+        // New in this version of the template: the user has not answered it yet.
+        const QString marked = tr("%1 (new)").arg(option.label);
+        if (auto *check = qobject_cast<QCheckBox *>(fields.at(i)))
+            check->setText(marked);
+        else if (auto *label = qobject_cast<QLabel *>(formLayout->labelForField(fields.at(i))))
+            label->setText(marked);
+        fields.at(i)->setAccessibleName(QString(marked).remove(QLatin1Char('&')));
+        fields.at(i)->setProperty("newOption", true);
+    }
+    // A recorded value that is what its default computes now, or the default
+    // itself as a run left it, goes on following.
+    m_following = true;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!m_edited.at(i) || !m_manifest.options.at(i).computed())
+            continue;
+        const QString was = text(i);
+        m_edited[i] = false;
+        if (was == m_manifest.options.at(i).defaultText)
+            continue;
+        follow();
+        m_following = true;
+        if (text(i) != was) {
+            m_edited[i] = true;
+            qobject_cast<QLineEdit *>(fields.at(i))->setText(was);
+        }
+    }
+    m_following = false;
+    update();
 }
 
 void folderOptionsDialog::accept()
 {
-    QSettings settings = optionStore();
-    settings.beginGroup(groupOf(m_manifest.title));
-    for (int i = 0; i < fields.size(); ++i)
-        settings.setValue(m_manifest.options.at(i).name.toLower(), text(i));
+    if (m_remember) {
+        QSettings settings = optionStore();
+        settings.beginGroup(groupOf(m_manifest.title));
+        for (int i = 0; i < fields.size(); ++i) {
+            const templateOption &option = m_manifest.options.at(i);
+            const QString key = option.name.toLower();
+            // What the user chose comes back; a default, computed or not,
+            // is the template's and may change with it.
+            const bool chosen
+                = option.computed() ? m_edited.at(i) : text(i) != m_defaultTexts.at(i);
+            if (chosen)
+                settings.setValue(key, text(i));
+            else
+                settings.remove(key);
+        }
+    }
     QDialog::accept();
 }
 
-bool folderOptionsDialog::ask(
-    const templateManifest &manifest, QWidget *parent, QStringList *parameters)
+bool folderOptionsDialog::ask(const templateManifest &manifest, QWidget *parent,
+    QStringList *parameters, const QString &projectName)
 {
     parameters->clear();
     if (manifest.options.isEmpty())
         return true;
     // In the user's language; the title, which keeps the remembered values, stays.
-    folderOptionsDialog dialog(manifestTranslations::translated(manifest), parent);
+    folderOptionsDialog dialog(manifestTranslations::translated(manifest), parent, projectName);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *parameters = dialog.parameters();
+    return true;
+}
+
+bool folderOptionsDialog::askForUpdate(const templateManifest &manifest, const QString &projectName,
+    const QJsonObject &recorded, const QString &intro, QWidget *parent, QStringList *parameters)
+{
+    parameters->clear();
+    if (manifest.options.isEmpty())
+        return true;
+    folderOptionsDialog dialog(manifestTranslations::translated(manifest), parent, projectName);
+    dialog.showRecorded(recorded);
+    const QString description = dialog.descriptionLabel->text();
+    dialog.descriptionLabel->setText(
+        description.isEmpty() ? intro : intro + QStringLiteral("\n\n") + description);
+    dialog.descriptionLabel->setVisible(true);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     *parameters = dialog.parameters();

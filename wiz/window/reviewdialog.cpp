@@ -20,11 +20,21 @@ bool validUtf8(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
+// Text as a person reads it: UTF-8 where it is, else the Windows-1252 the
+// generated projects declare, so that "©" shows as itself and not as U+FFFD.
+QString readable(const QByteArray &bytes)
+{
+    if (validUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    QStringDecoder windows("windows-1252");
+    return windows.isValid() ? QString(windows(bytes)) : QString::fromLatin1(bytes);
+}
+
 QString shown(const QByteArray &bytes)
 {
     if (textMerge::isBinary(bytes))
         return reviewDialog::tr("(binary, %n bytes)", nullptr, int(bytes.size()));
-    return QString::fromUtf8(bytes);
+    return readable(bytes);
 }
 
 // The merge's text split at its diff3 markers; a line keeps its line end.
@@ -102,6 +112,7 @@ reviewDialog::reviewDialog(const QList<reviewRow> &rows, QWidget *parent)
     connect(buttonMine, &QPushButton::clicked, this, [this] { choose(Mine); });
     connect(buttonTemplate, &QPushButton::clicked, this, [this] { choose(Template); });
     connect(buttonBoth, &QPushButton::clicked, this, [this] { choose(Both); });
+    connect(buttonRestart, &QPushButton::clicked, this, &reviewDialog::startOver);
     connect(resultText, &QPlainTextEdit::textChanged, this, &reviewDialog::resultEdited);
     connect(buttonReplace, &QPushButton::clicked, this, &QDialog::accept);
     connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -176,7 +187,38 @@ void reviewDialog::refresh()
     }
     m_showing = false;
     buttonReplace->setEnabled(!open);
-    buttonReplace->setToolTip(open ? tr("Choose for every conflict first") : QString());
+    // Said where it is seen, whichever file is shown: Write waits for this one.
+    QString waiting;
+    for (const reviewRow &file : std::as_const(m_rows)) {
+        if (!file.resolved) {
+            waiting = tr("Write waits for a choice in each conflict of %1.").arg(file.path);
+            break;
+        }
+    }
+    writeHint->setText(waiting);
+    buttonReplace->setToolTip(waiting);
+    buttonReplace->setAccessibleDescription(waiting);
+}
+
+void reviewDialog::startOver()
+{
+    const int row = fileList->currentRow();
+    if (row < 0 || m_rows.at(row).state != reviewRow::Conflict)
+        return;
+    reviewRow &file = m_rows[row];
+    for (region &part : m_regions[row])
+        part.choice = -1;
+    m_chosen[row] = false;
+    file.resolved = false;
+    if (file.binary || m_regions.at(row).isEmpty()) {
+        file.apply = false;
+        file.result = file.yours;
+        m_showing = true;
+        fileList->item(row)->setCheckState(Qt::Unchecked);
+        m_showing = false;
+    }
+    refresh();
+    showRow(row);
 }
 
 void reviewDialog::showRow(int row)
@@ -193,18 +235,31 @@ void reviewDialog::showRow(int row)
         // Only text that survives the round trip can be edited by hand.
         resultText->setReadOnly(file.binary || !validUtf8(file.result));
         int left = 0;
-        for (const region &part : m_regions.at(row))
+        int chosen = 0;
+        for (const region &part : m_regions.at(row)) {
             left += part.conflict && part.choice < 0;
-        const bool choosing = file.state == reviewRow::Conflict;
-        regionLabel->setText(!choosing ? tr("Merged without conflict.")
+            chosen += part.conflict && part.choice >= 0;
+        }
+        const bool conflict = file.state == reviewRow::Conflict;
+        // Once each region has its choice, only starting over changes them.
+        const bool choosing = conflict && !file.resolved;
+        regionLabel->setText(!conflict ? tr("Merged without conflict.")
+                : file.resolved        ? tr("Every conflicting region has its choice.")
                 : file.binary          ? tr("Binary: keep yours or take the template's.")
                                        : tr("%n conflicting region(s) left.", nullptr, left));
         for (QPushButton *button : { buttonMine, buttonTemplate, buttonBoth })
             button->setEnabled(choosing);
         buttonBoth->setEnabled(choosing && !file.binary);
+        buttonRestart->setEnabled(conflict && (m_chosen.at(row) || chosen > 0));
     } else {
         diffPages->setCurrentIndex(0);
         const bool goes = file.state == reviewRow::NoLongerWritten;
+        diffHeading->setText(file.state == reviewRow::New ? tr("New file: what Write creates")
+                : goes && file.apply ? tr("No longer written: what Write removes")
+                : goes               ? tr("No longer written: unchecked, it stays")
+                : file.apply         ? tr("Yours (-) and what Write writes (+)")
+                             : tr("Yours (-) and the template's (+); unchecked, yours stays"));
+        unifiedDiff->setAccessibleName(diffHeading->text());
         const QByteArray after = goes ? QByteArray() : file.apply ? file.result : file.theirs;
         QString text;
         if (file.binary) {
@@ -216,7 +271,11 @@ void reviewDialog::showRow(int row)
                 file.state == reviewRow::New ? QByteArrayLiteral("/dev/null")
                                              : "yours/" + file.path.toUtf8(),
                 after, goes ? QByteArrayLiteral("/dev/null") : "template/" + file.path.toUtf8());
-            text = diff.status == mergeModule::Clean ? QString::fromUtf8(diff.bytes) : diff.error;
+            text = diff.status == mergeModule::Clean ? readable(diff.bytes) : diff.error;
+            // The heading says what is compared: the lines for version control go.
+            const qsizetype from = text.indexOf(QLatin1String("\n--- "));
+            if (text.startsWith(QLatin1String("diff --git ")) && from >= 0)
+                text.remove(0, from + 1);
         }
         unifiedDiff->setPlainText(text);
     }

@@ -40,6 +40,7 @@ public:
 private:
     enum Choice { Mine, Template, Both };
     void choose(Choice choice);
+    void startOver();
     void showRow(int row);
     void refresh();
     void resultEdited();

@@ -24,6 +24,20 @@ QPlainTextEdit *textPane(QWidget *parent, const char *name)
     return pane;
 }
 
+// A pane under its visible heading, which names it for screen readers too.
+QWidget *headed(QWidget *parent, QLabel **heading, const char *name, QPlainTextEdit *pane)
+{
+    auto *box = new QWidget(parent);
+    *heading = new QLabel(box);
+    (*heading)->setObjectName(QLatin1String(name));
+    (*heading)->setBuddy(pane);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(*heading);
+    layout->addWidget(pane, 1);
+    return box;
+}
+
 } // namespace
 
 reviewDialogBase::reviewDialogBase(QWidget *parent)
@@ -40,15 +54,15 @@ reviewDialogBase::reviewDialogBase(QWidget *parent)
     diffPages = new QStackedWidget(this);
     diffPages->setObjectName(QStringLiteral("diffPages"));
     unifiedDiff = textPane(diffPages, "unifiedDiff");
-    diffPages->addWidget(unifiedDiff);
+    diffPages->addWidget(headed(diffPages, &diffHeading, "diffHeading", unifiedDiff));
     auto *three = new QWidget(diffPages);
     auto *panes = new QSplitter(Qt::Horizontal, three);
     yoursText = textPane(panes, "yoursText");
     resultText = textPane(panes, "resultText");
     templateText = textPane(panes, "templateText");
-    panes->addWidget(yoursText);
-    panes->addWidget(resultText);
-    panes->addWidget(templateText);
+    panes->addWidget(headed(panes, &yoursHeading, "yoursHeading", yoursText));
+    panes->addWidget(headed(panes, &resultHeading, "resultHeading", resultText));
+    panes->addWidget(headed(panes, &templateHeading, "templateHeading", templateText));
     regionLabel = new QLabel(three);
     regionLabel->setObjectName(QStringLiteral("regionLabel"));
     buttonMine = new QPushButton(three);
@@ -57,13 +71,16 @@ reviewDialogBase::reviewDialogBase(QWidget *parent)
     buttonTemplate->setObjectName(QStringLiteral("buttonTemplate"));
     buttonBoth = new QPushButton(three);
     buttonBoth->setObjectName(QStringLiteral("buttonBoth"));
-    for (QPushButton *button : { buttonMine, buttonTemplate, buttonBoth })
+    buttonRestart = new QPushButton(three);
+    buttonRestart->setObjectName(QStringLiteral("buttonRestart"));
+    for (QPushButton *button : { buttonMine, buttonTemplate, buttonBoth, buttonRestart })
         button->setAutoDefault(false);
     auto *choices = new QHBoxLayout;
     choices->addWidget(regionLabel, 1);
     choices->addWidget(buttonMine);
     choices->addWidget(buttonTemplate);
     choices->addWidget(buttonBoth);
+    choices->addWidget(buttonRestart);
     auto *threeLayout = new QVBoxLayout(three);
     threeLayout->setContentsMargins(0, 0, 0, 0);
     threeLayout->addWidget(panes, 1);
@@ -74,13 +91,16 @@ reviewDialogBase::reviewDialogBase(QWidget *parent)
     buttonReplace->setObjectName(QStringLiteral("buttonReplace"));
     buttonCancel = new QPushButton(this);
     buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
+    writeHint = new QLabel(this);
+    writeHint->setObjectName(QStringLiteral("writeHint"));
+    writeHint->setWordWrap(true);
 
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(fileList);
     split->addWidget(diffPages);
     split->setStretchFactor(1, 2);
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(writeHint, 1);
     buttons->addWidget(buttonReplace);
     buttons->addWidget(buttonCancel);
     auto *layout = new QVBoxLayout(this);
@@ -101,6 +121,9 @@ void reviewDialogBase::languageChange()
            "keep what they hold. Cancel writes nothing at all."));
     fileList->setAccessibleName(tr("Files"));
     unifiedDiff->setAccessibleName(tr("Difference"));
+    yoursHeading->setText(tr("Yours"));
+    resultHeading->setText(tr("Result"));
+    templateHeading->setText(tr("Template"));
     yoursText->setAccessibleName(tr("Yours"));
     resultText->setAccessibleName(tr("Result"));
     templateText->setAccessibleName(tr("Template"));
@@ -112,6 +135,9 @@ void reviewDialogBase::languageChange()
     buttonBoth->setText(tr("&Both"));
     buttonBoth->setAccessibleDescription(
         tr("Take your text and then the template's in the next conflicting region"));
+    buttonRestart->setText(tr("Start &over"));
+    buttonRestart->setAccessibleDescription(
+        tr("Forget the choices made for this file's conflicting regions"));
     buttonReplace->setText(tr("&Write"));
     buttonCancel->setText(tr("Cancel"));
 }

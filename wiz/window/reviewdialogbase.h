@@ -23,7 +23,11 @@ public:
     QLabel *textLabel;
     QListWidget *fileList;
     QStackedWidget *diffPages;
+    QLabel *diffHeading; // what the unified difference compares
     QPlainTextEdit *unifiedDiff;
+    QLabel *yoursHeading;
+    QLabel *resultHeading;
+    QLabel *templateHeading;
     QPlainTextEdit *yoursText;
     QPlainTextEdit *resultText;
     QPlainTextEdit *templateText;
@@ -31,6 +35,8 @@ public:
     QPushButton *buttonMine;
     QPushButton *buttonTemplate;
     QPushButton *buttonBoth;
+    QPushButton *buttonRestart; // the file's choices made again
+    QLabel *writeHint; // why Write waits
     QPushButton *buttonReplace;
     QPushButton *buttonCancel;
 

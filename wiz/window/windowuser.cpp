@@ -138,6 +138,7 @@ void windowUser::closing(const QString &message, const QString &folder)
     const bool undoable = m_undoable;
     m_outcome.clear();
     m_undoable = false;
+    m_closed = true;
     closingBox(
         m_parent, message, QDir::toNativeSeparators(folder), outcome, undoable ? this : nullptr);
 }
@@ -163,6 +164,11 @@ void windowUser::tellDone(const QString &message, const QString &folder)
 
 void windowUser::showProject(const QString &folder)
 {
+    if (m_updating) {
+        if (!m_closed)
+            closing(m_outcome.isEmpty() ? m_upToDate : m_updated, folder);
+        return;
+    }
     // What the review decided is told before the file browser covers the window.
     if (!m_outcome.isEmpty())
         closing(QCoreApplication::translate("windowUser", "The project is written."), folder);

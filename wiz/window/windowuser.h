@@ -15,6 +15,16 @@ public:
     {
     }
 
+    // The run updates a project the user has at hand: its end is the closing
+    // box, never the file browser, also where nothing had to change; it
+    // says updated, or upToDate where nothing changed.
+    void setUpdating(const QString &updated, const QString &upToDate)
+    {
+        m_updating = true;
+        m_updated = updated;
+        m_upToDate = upToDate;
+    }
+
     bool answers() const override { return true; }
     bool confirmOverwrite(const QString &folder) override;
     QStringList reviewReplacements(const QStringList &paths) override;
@@ -33,6 +43,10 @@ private:
     QWidget *m_parent;
     QStringList m_outcome;
     bool m_undoable = false;
+    bool m_updating = false;
+    QString m_updated;
+    QString m_upToDate;
+    bool m_closed = false; // the closing box was shown
 };
 
 #endif

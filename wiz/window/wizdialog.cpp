@@ -104,13 +104,17 @@ bool mayWriteIn(const QString &path)
 
 } // namespace
 
+QString wizDialog::lastLocation()
+{
+    return hostSettings().value(QLatin1String(lastPathKey), defaultLocation()).toString();
+}
+
 wizDialog::wizDialog(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : wizDialogBase(parent, name, modal, fl)
 {
     setWindowIcon(wizardIcon());
     // Read before the connections below, so filling the field checks nothing yet.
-    location_lineEdit->setText(
-        hostSettings().value(QLatin1String(lastPathKey), defaultLocation()).toString());
+    location_lineEdit->setText(lastLocation());
     buttonOk->setEnabled(false);
     m_speaker = new hintSpeaker({ listBox1, project_lineEdit, location_lineEdit }, this);
     fitToScreen();
@@ -316,7 +320,7 @@ void wizDialog::accept()
             QMessageBox::warning(this, windowTitle(),
                 tr("The template folder %1 cannot be used:\n%2")
                     .arg(nativeFolder(folder), errors.join(QLatin1Char('\n'))));
-        if (!read || !folderOptionsDialog::ask(manifest, this, &options)) {
+        if (!read || !folderOptionsDialog::ask(manifest, this, &options, name)) {
             m_runner->abandon();
             m_runner.reset();
             return;
@@ -493,6 +497,8 @@ bool wizDialog::runPlugin(
     std::unique_ptr<templateRunner> runner = std::move(m_runner);
     if (!runner)
         runner = std::make_unique<templateRunner>(m_user);
+    runner->setTemplateVersion(
+        m_entries.value(key).about.value(QStringLiteral("version")).toString());
     return runner->run(*step, request) == 0;
 }
 

@@ -53,6 +53,8 @@ public:
 
     // The wizard's own picture, for its window and every other one it opens.
     static QIcon wizardIcon();
+    // The location of the last project made, or where the first one goes.
+    static QString lastLocation();
 
     // 0, or the exit status of the run of runOnShow().
     int exitStatus() const { return m_exitStatus; }
