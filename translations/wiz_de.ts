@@ -4,6 +4,18 @@
 <context>
     <name>commandLine</name>
     <message>
+        <source>%1 takes no other argument: give a case&apos;s options in its file args</source>
+        <translation>%1 nimmt kein weiteres Argument: die Optionen eines Falls stehen in seiner Datei args</translation>
+    </message>
+    <message>
+        <source>%1 takes no other argument: its DIR is the template folder, without %2</source>
+        <translation>%1 nimmt kein weiteres Argument: sein VERZ ist der Vorlagenordner, ohne %2</translation>
+    </message>
+    <message>
+        <source>--bless goes with --test-template DIR</source>
+        <translation>--bless gehört zu --test-template VERZ</translation>
+    </message>
+    <message>
         <source>%1 needs a value: %1 %2</source>
         <translation>%1 braucht einen Wert: %1 %2</translation>
     </message>
@@ -216,6 +228,7 @@
        wiz /path=LOCATION /project=NAME &quot;/key=TITLE&quot; [FLAG...] [ARGUMENT...]
        wiz --template DIR [/path=LOCATION /project=NAME [/OPTION=VALUE...]]
        wiz --list [--json] | --paths | --help-template TITLE
+       wiz --help-template --template DIR | --test-template DIR [--bless]
        wiz --help | --version
 
 Creates a new source project from a template. With arguments wiz runs
@@ -266,7 +279,14 @@ Flags of an unattended run, anywhere among the arguments:
                    with what was found there or why it was passed over
   --help-template TITLE
                    print what the template tells about itself: description,
-                   version, project-name rule and its /NAME=VALUE options
+                   version, project-name rule and its /NAME=VALUE options;
+                   with --template DIR in place of TITLE, of that folder
+  --test-template DIR
+                   run each case DIR/tests/CASE of a template folder: the
+                   arguments in CASE/args, one a line; compare what it
+                   writes with CASE/expected (and its exit status and
+                   standard error with CASE/status and CASE/stderr)
+  --bless          with --test-template: write CASE/expected from the runs
   --help, -h       print this text
   --version        print the version of wiz
 
@@ -302,6 +322,7 @@ a link, into another user&apos;s folder, or over a file with other hard links.
         wiz /path=ORT /project=NAME &quot;/key=TITEL&quot; [SCHALTER...] [ARGUMENT...]
         wiz --template VERZ [/path=ORT /project=NAME [/OPTION=WERT...]]
         wiz --list [--json] | --paths | --help-template TITEL
+        wiz --help-template --template VERZ | --test-template VERZ [--bless]
         wiz --help | --version
 
 Legt ein neues Quellprojekt aus einer Vorlage an. Mit Argumenten arbeitet wiz
@@ -362,7 +383,14 @@ Schalter eines Laufs ohne Rückfragen, an beliebiger Stelle:
   --help-template TITEL
                    ausgeben, was die Vorlage über sich selbst sagt:
                    Beschreibung, Version, Regel für den Projektnamen und ihre
-                   Optionen /NAME=WERT
+                   Optionen /NAME=WERT; mit --template VERZ statt TITEL:
+                   die des Vorlagenordners
+  --test-template VERZ
+                   jeden Fall VERZ/tests/FALL eines Vorlagenordners ausführen:
+                   die Argumente in FALL/args, eines je Zeile; was er schreibt,
+                   mit FALL/expected vergleichen (und Exit-Status und
+                   Standardfehler mit FALL/status und FALL/stderr)
+  --bless          mit --test-template: FALL/expected aus den Läufen schreiben
   --help, -h       diesen Text ausgeben
   --version        die Version von wiz ausgeben
 
@@ -939,6 +967,61 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
     <message>
         <source>Folder: %1</source>
         <translation>Ordner: %1</translation>
+    </message>
+</context>
+<context>
+    <name>templateTest</name>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>no file args (the run&apos;s arguments, one a line)</source>
+        <translation>keine Datei args (die Argumente des Laufs, eines je Zeile)</translation>
+    </message>
+    <message>
+        <source>args may not hold %1: each case has its own location and runs the template under test</source>
+        <translation>args darf %1 nicht enthalten: jeder Fall hat seinen eigenen Ort und führt die geprüfte Vorlage aus</translation>
+    </message>
+    <message>
+        <source>the file status holds no exit status</source>
+        <translation>die Datei status enthält keinen Exit-Status</translation>
+    </message>
+    <message>
+        <source>the run did not finish in %1 seconds</source>
+        <translation>der Lauf endete nicht binnen %1 Sekunden</translation>
+    </message>
+    <message>
+        <source>exit status %1, expected %2</source>
+        <translation>Exit-Status %1, erwartet %2</translation>
+    </message>
+    <message>
+        <source>standard error lacks the line &quot;%1&quot;</source>
+        <translation>der Standardfehler enthält die Zeile „%1“ nicht</translation>
+    </message>
+    <message>
+        <source>the run made no project folder</source>
+        <translation>der Lauf hat keinen Projektordner angelegt</translation>
+    </message>
+    <message>
+        <source>no folder expected/ (write it with --bless)</source>
+        <translation>kein Ordner expected/ (mit --bless schreiben)</translation>
+    </message>
+    <message>
+        <source>the files differ</source>
+        <translation>die Dateien unterscheiden sich</translation>
+    </message>
+    <message>
+        <source>%1 has no test cases: each is a folder %1/CASE with a file args (the arguments, one a line) and a folder expected</source>
+        <translation>%1 enthält keine Testfälle: jeder ist ein Ordner %1/FALL mit einer Datei args (die Argumente, eines je Zeile) und einem Ordner expected</translation>
+    </message>
+    <message>
+        <source>cannot make a scratch folder: %1</source>
+        <translation>kein Arbeitsordner anzulegen: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 test cases of %3 failed</source>
+        <translation>%1 von %2 Testfällen von %3 sind fehlgeschlagen</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,7 @@ const char usage[] = QT_TRANSLATE_NOOP("main",
       "       wiz /path=LOCATION /project=NAME \"/key=TITLE\" [FLAG...] [ARGUMENT...]\n"
       "       wiz --template DIR [/path=LOCATION /project=NAME [/OPTION=VALUE...]]\n"
       "       wiz --list [--json] | --paths | --help-template TITLE\n"
+      "       wiz --help-template --template DIR | --test-template DIR [--bless]\n"
       "       wiz --help | --version\n"
       "\n"
       "Creates a new source project from a template. With arguments wiz runs\n"
@@ -73,7 +74,14 @@ const char usage[] = QT_TRANSLATE_NOOP("main",
       "                   with what was found there or why it was passed over\n"
       "  --help-template TITLE\n"
       "                   print what the template tells about itself: description,\n"
-      "                   version, project-name rule and its /NAME=VALUE options\n"
+      "                   version, project-name rule and its /NAME=VALUE options;\n"
+      "                   with --template DIR in place of TITLE, of that folder\n"
+      "  --test-template DIR\n"
+      "                   run each case DIR/tests/CASE of a template folder: the\n"
+      "                   arguments in CASE/args, one a line; compare what it\n"
+      "                   writes with CASE/expected (and its exit status and\n"
+      "                   standard error with CASE/status and CASE/stderr)\n"
+      "  --bless          with --test-template: write CASE/expected from the runs\n"
       "  --help, -h       print this text\n"
       "  --version        print the version of wiz\n"
       "\n"
@@ -226,6 +234,7 @@ int answers::give(const wizRequest &request, const QStringList &arguments)
     case wizRequest::TemplateHelp:
         return helpTemplate(request.helpTitle);
     case wizRequest::Run:
+    case wizRequest::TestTemplate: // a run of its own, which main starts
         break;
     }
     return 0;

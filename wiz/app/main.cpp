@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "modaldialogcloser.h"
 #include "pluginscanner.h"
+#include "templatetest.h"
 #include "translations.h"
 #include "unattendedrun.h"
 #include "wizdialog.h"
@@ -139,6 +140,8 @@ int main(int argc, char *argv[])
     if (answerOnly) {
         QCoreApplication app(argc, argv);
         translations::install();
+        if (!request.badFlag && request.answer == wizRequest::TestTemplate)
+            return templateTest::run(request);
         return answers::give(request, arguments);
     }
 
