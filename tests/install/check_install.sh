@@ -182,6 +182,48 @@ lib/cmake/ZelkWizard/ZelkWizardConfigVersion.cmake lib/cmake/ZelkWizard/WizPlugi
 lib/cmake/ZelkWizard/WizTemplateTest.cmake lib/cmake/ZelkWizard/WizPackage.cmake
 share/doc/wiz-dev/examples/greeting/CMakeLists.txt"
 
+# A project of template folders alone tests them with the installed kit and
+# wizard: no compiler (LANGUAGES NONE), and no Qt development files either.
+check_folder_project() {
+    cmake=$1
+    ctest=$2
+    folders="$tmp/folders"
+    mkdir -p "$folders/src/hello/files" "$folders/src/hello/tests/basic/expected"
+    cat >"$folders/src/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.19)
+project(folders LANGUAGES NONE)
+find_package(ZelkWizard REQUIRED)
+enable_testing()
+wiz_add_template_test(hello_cases FOLDER hello)
+EOF
+    printf '{"title": "Hello", "options": [{"name": "who", "default": "world"}]}\n' \
+        >"$folders/src/hello/template.json"
+    printf 'Hello, %%{who}, from %%{name}.\n' >"$folders/src/hello/files/README.txt"
+    printf '/project=hi\n/who=you\n' >"$folders/src/hello/tests/basic/args"
+    printf 'Hello, you, from hi.\n' >"$folders/src/hello/tests/basic/expected/README.txt"
+    if ! timeout 120 "$cmake" -S "$folders/src" -B "$folders/build" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >"$tmp/folders.log" 2>&1; then
+        cat "$tmp/folders.log"
+        fail "a project of template folders with LANGUAGES NONE does not configure against the kit"
+        return
+    fi
+    (cd "$folders/build" && timeout 120 "$ctest" --output-on-failure >"$tmp/folders.log" 2>&1) || {
+        cat "$tmp/folders.log"
+        fail "the template folder's cases fail against the installed wiz"
+        return
+    }
+    grep -q "100% tests passed, 0 tests failed out of 1" "$tmp/folders.log" || {
+        cat "$tmp/folders.log"
+        fail "the project of template folders ran no test"
+    }
+    # A case that no longer holds fails the test.
+    printf 'Hello, them, from hi.\n' >"$folders/src/hello/tests/basic/expected/README.txt"
+    (cd "$folders/build" && timeout 120 "$ctest" >"$tmp/folders.log" 2>&1) && {
+        cat "$tmp/folders.log"
+        fail "a template folder's case that does not hold passes"
+    }
+}
+
 # The installed example template built against the installed kit, as its
 # author would: find_package(ZelkWizard) with the prefix on CMAKE_PREFIX_PATH,
 # its own template test, the installed wiz finding it through WIZ_PLUGIN_PATH,
@@ -198,6 +240,7 @@ check_kit() {
     ls "$prefix"/lib*/libwiz_util.a "$prefix"/lib*/libwiz_util_nodir.a >/dev/null 2>&1 ||
         fail "the kit lacks the support library in both variants"
 
+    check_folder_project "$cmake" "$ctest"
     if ! timeout 120 "$cmake" -S "$prefix/share/doc/wiz-dev/examples/greeting" -B "$example" \
         -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/configure.log" 2>&1; then
         cat "$tmp/configure.log"
