@@ -118,6 +118,13 @@ install_prefix() {
     fi
 }
 
+# The format's document, its schema and the examples, as the sources lay
+# them out, so that the README's paths and the examples' "$schema" hold.
+doc_files="share/doc/wiz/docs/template-folders.md
+share/doc/wiz/docs/template-folder.schema.json
+share/doc/wiz/examples/c-library/template.json
+share/doc/wiz/examples/greeting/CMakeLists.txt"
+
 check_tree() {
     need_build
     cmake=${4:-cmake}
@@ -125,7 +132,7 @@ check_tree() {
     install_prefix "$cmake" || return
 
     for file in bin/wiz share/applications/wiz.desktop share/icons/hicolor/32x32/apps/wiz.png \
-        share/doc/wiz/copyright share/wiz/translations/wiz_de.qm; do
+        share/doc/wiz/copyright share/wiz/translations/wiz_de.qm $doc_files; do
         [ -f "$prefix/$file" ] || fail "$file is not installed"
     done
     [ -f "$prefix/share/man/man1/wiz.1.gz" ] || [ -f "$prefix/share/man/man1/wiz.1" ] ||
@@ -179,8 +186,7 @@ kit_files="include/zelkwizard/zelk_wizard_plugin.h include/zelkwizard/wiz_util.h
 include/zelkwizard/projectwriter.h
 include/zelkwizard/plugin_icon.xpm lib/cmake/ZelkWizard/ZelkWizardConfig.cmake
 lib/cmake/ZelkWizard/ZelkWizardConfigVersion.cmake lib/cmake/ZelkWizard/WizPlugin.cmake
-lib/cmake/ZelkWizard/WizTemplateTest.cmake lib/cmake/ZelkWizard/WizPackage.cmake
-share/doc/wiz-dev/examples/greeting/CMakeLists.txt"
+lib/cmake/ZelkWizard/WizTemplateTest.cmake lib/cmake/ZelkWizard/WizPackage.cmake"
 
 # A project of template folders alone tests them with the installed kit and
 # wizard: no compiler (LANGUAGES NONE), and no Qt development files either.
@@ -241,7 +247,7 @@ check_kit() {
         fail "the kit lacks the support library in both variants"
 
     check_folder_project "$cmake" "$ctest"
-    if ! timeout 120 "$cmake" -S "$prefix/share/doc/wiz-dev/examples/greeting" -B "$example" \
+    if ! timeout 120 "$cmake" -S "$prefix/share/doc/wiz/examples/greeting" -B "$example" \
         -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/configure.log" 2>&1; then
         cat "$tmp/configure.log"
         fail "the example does not configure against the installed kit"
@@ -324,7 +330,7 @@ check_package() {
     dpkg-deb -c "$deb" >"$tmp/contents" || fail "dpkg-deb cannot list the package"
     for file in usr/bin/wiz usr/share/applications/wiz.desktop \
         usr/share/icons/hicolor/32x32/apps/wiz.png usr/share/man/man1/wiz.1.gz \
-        usr/share/doc/wiz/copyright; do
+        usr/share/doc/wiz/copyright $(echo "$doc_files" | sed 's,^share/,usr/share/,'); do
         grep -q " \./$file\$" "$tmp/contents" || fail "the package lacks /$file"
     done
     for plugin in $plugins; do
@@ -356,6 +362,8 @@ check_package() {
             grep -q " \./usr/$file\$" "$tmp/devcontents" || fail "the package wiz-dev lacks /usr/$file"
         done
         grep -q " \./usr/bin/" "$tmp/devcontents" && fail "the package wiz-dev carries the program"
+        grep -q " \./usr/share/doc/wiz/" "$tmp/devcontents" &&
+            fail "the package wiz-dev carries the documentation of wiz"
         case $(dpkg-deb -f "$devdeb" Depends) in
         *"wiz (= $version)"*qt6-base-dev*) ;;
         *) fail "wiz-dev does not depend on wiz $version and Qt's development package" ;;
