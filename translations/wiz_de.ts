@@ -941,6 +941,31 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
 <context>
     <name>templateDescription</name>
     <message>
+        <extracomment>the kind of an option, then each choice with its label: &quot;choice; choices: mit (MIT)&quot;</extracomment>
+        <source>%1; choices: %2</source>
+        <translation>%1; Auswahl: %2</translation>
+    </message>
+    <message>
+        <source>Kind: %1</source>
+        <translation>Art: %1</translation>
+    </message>
+    <message>
+        <source>Value: %1</source>
+        <translation>Wert: %1</translation>
+    </message>
+    <message>
+        <source>Value matches %1</source>
+        <translation>Wert passt auf %1</translation>
+    </message>
+    <message>
+        <source>Only when: %1</source>
+        <translation>Nur wenn: %1</translation>
+    </message>
+    <message>
+        <source>Not asked nor given: always its default</source>
+        <translation>Weder gefragt noch anzugeben: immer ihr Standardwert</translation>
+    </message>
+    <message>
         <source> (default: %1)</source>
         <translation> (Standard: %1)</translation>
     </message>

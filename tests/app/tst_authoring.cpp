@@ -8,7 +8,7 @@
 
 // What the author of a template folder runs, through the real program:
 // wiz --test-template DIR [--bless] on a folder the test writes with its
-// cases.
+// cases, and wiz --help-template --template DIR.
 using Tree = QMap<QString, QByteArray>;
 Q_DECLARE_METATYPE(Tree)
 
@@ -21,6 +21,8 @@ private slots:
     void cases();
     void diffApplies_data();
     void diffApplies();
+    void helpOfAFolder_data();
+    void helpOfAFolder();
 
 private:
     struct Run
@@ -250,6 +252,109 @@ void tst_authoring::diffApplies()
     QVERIFY(git.waitForFinished(30000));
     QVERIFY2(git.exitCode() == 0, git.readAllStandardError().constData());
     QCOMPARE(wiztest::readAll(work.path() + "/body.txt"), written);
+}
+
+// Each option told whole, in the user's language where the manifest has it.
+void tst_authoring::helpOfAFolder_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("manifest");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+
+    const QByteArray manifest = R"({"title": "Lib", "description": "A library.", "options": [
+        {"name": "licence", "label": "&Licence", "kind": "choice", "default": "mit",
+         "choices": [{"value": "mit", "label": "MIT"}, "none"]},
+        {"name": "holder", "default": "Ann", "pattern": "[A-Za-z ]+", "help": "Who holds it.",
+         "message": "Letters and spaces only.", "when": "licence == mit"},
+        {"name": "short", "default": "x", "pattern": "[a-z]+"},
+        {"name": "modules", "kind": "list", "default": ["core", "gui"]},
+        {"name": "slug", "ask": false, "default": "%{name.slug}"}],
+      "translations": {
+        "de": {"description": "Eine Bibliothek.", "options": {
+            "licence": {"label": "&Lizenz", "choices": {"none": "Keine"}},
+            "holder": {"message": "Nur Buchstaben.", "help": "Wer sie h\u00e4lt."}}},
+        "de_AT": {"options": {"holder": {"help": "Wer's hat."}}}}})";
+    QTest::newRow("English") << QByteArray() << manifest << 0
+                             << QByteArray("Lib\n"
+                                           "A library.\n"
+                                           "\n"
+                                           "Folder: FOLDER\n"
+                                           "Project name: any folder name\n"
+                                           "Options, each given as /NAME=VALUE:\n"
+                                           "  /licence=mit|none\n"
+                                           "      Licence (default: mit)\n"
+                                           "      Kind: choice; choices: mit (MIT), none\n"
+                                           "  /holder=TEXT\n"
+                                           "      holder. Who holds it. (default: Ann)\n"
+                                           "      Kind: text\n"
+                                           "      Value: Letters and spaces only.\n"
+                                           "      Only when: licence == mit\n"
+                                           "  /short=TEXT\n"
+                                           "      short (default: x)\n"
+                                           "      Kind: text\n"
+                                           "      Value matches [a-z]+\n"
+                                           "  /modules=TEXT\n"
+                                           "      modules (default: core, gui)\n"
+                                           "      Kind: list\n"
+                                           "  /slug=TEXT\n"
+                                           "      slug (default: %{name.slug})\n"
+                                           "      Kind: text\n"
+                                           "      Not asked nor given: always its default\n")
+                             << QByteArray();
+    const QByteArray german = "Lib\n"
+                              "Eine Bibliothek.\n"
+                              "\n"
+                              "Ordner: FOLDER\n"
+                              "Projektname: ein beliebiger Ordnername\n"
+                              "Optionen, jeweils als /NAME=WERT anzugeben:\n"
+                              "  /licence=mit|none\n"
+                              "      Lizenz (Standard: mit)\n"
+                              "      Art: choice; Auswahl: mit (MIT), none (Keine)\n"
+                              "  /holder=TEXT\n"
+                              "      holder. Wer sie h\xc3\xa4lt. (Standard: Ann)\n"
+                              "      Art: text\n"
+                              "      Wert: Nur Buchstaben.\n"
+                              "      Nur wenn: licence == mit\n"
+                              "  /short=TEXT\n"
+                              "      short (Standard: x)\n"
+                              "      Art: text\n"
+                              "      Wert passt auf [a-z]+\n"
+                              "  /modules=TEXT\n"
+                              "      modules (Standard: core, gui)\n"
+                              "      Art: list\n"
+                              "  /slug=TEXT\n"
+                              "      slug (Standard: %{name.slug})\n"
+                              "      Art: text\n"
+                              "      Weder gefragt noch anzugeben: immer ihr Standardwert\n";
+    QTest::newRow("German") << QByteArray("de") << manifest << 0 << german << QByteArray();
+    QTest::newRow("Austrian over German")
+        << QByteArray("de_AT") << manifest << 0
+        << QByteArray(german).replace("Wer sie h\xc3\xa4lt.", "Wer's hat.") << QByteArray();
+    QTest::newRow("a folder with a mistake")
+        << QByteArray() << QByteArray(R"({"title": "Lib", "options": [{"name": "if"}]})") << 1
+        << QByteArray() << QByteArray("wiz: the template folder FOLDER cannot be used:");
+}
+
+void tst_authoring::helpOfAFolder()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, manifest);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+
+    QTemporaryDir root;
+    const QString folder = root.path() + "/lib";
+    QVERIFY(QDir().mkpath(folder + "/files"));
+    wiztest::writeAll(folder + "/template.json", manifest);
+    wiztest::writeAll(folder + "/files/a.txt", "%{name}\n");
+    const Run run = wiz({ "--help-template", "--template", folder }, language);
+    QCOMPARE(run.out, QByteArray(out).replace("FOLDER", folder.toUtf8()));
+    QVERIFY2(run.err.startsWith(QByteArray(err).replace("FOLDER", folder.toUtf8())),
+        run.err.constData());
+    QCOMPARE(run.status, status);
 }
 
 WIZ_TEST_MAIN(tst_authoring)

@@ -155,8 +155,20 @@ int listTemplates(bool json)
     return finishOutput(QT_TRANSLATE_NOOP("main", "the list of templates"));
 }
 
-int helpTemplate(const QString &title)
+int helpTemplate(const wizRequest &request)
 {
+    const QString &title = request.helpTitle;
+    // A folder given by path, with the trust a run of it would need.
+    if (title.isEmpty() && !request.templateFolder.isEmpty()) {
+        pluginEntry entry;
+        QString error;
+        if (!unattendedRun::chosen(request, &entry, &error)) {
+            std::fprintf(stderr, "wiz: %s\n", qPrintable(terminal::printable(error)));
+            return 1;
+        }
+        std::fputs(qPrintable(terminal::printable(templateDescription::help(entry))), stdout);
+        return finishOutput(QT_TRANSLATE_NOOP("main", "the template's description"));
+    }
     const QMap<QString, pluginEntry> templates
         = pluginCatalog::byTitle(pluginCatalog::scan(pluginCatalog::WithoutIcons));
     const QString found = commandLine::matchingTitle(title, templates.keys());
@@ -232,7 +244,7 @@ int answers::give(const wizRequest &request, const QStringList &arguments)
     case wizRequest::List:
         return listTemplates(request.json);
     case wizRequest::TemplateHelp:
-        return helpTemplate(request.helpTitle);
+        return helpTemplate(request);
     case wizRequest::Run:
     case wizRequest::TestTemplate: // a run of its own, which main starts
         break;
