@@ -997,6 +997,10 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
 <context>
     <name>templateTest</name>
     <message>
+        <source>cannot read %1: it must be a file of at most 1 MiB, not a link</source>
+        <translation>%1 ist nicht zu lesen: es muss eine Datei von höchstens 1 MiB sein, keine Verknüpfung</translation>
+    </message>
+    <message>
         <source>cannot write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
     </message>

@@ -36,13 +36,15 @@ private:
     // A template folder with a text option and a binary file, its cases the
     // files of tests below tests/.
     static void writeTemplate(const QString &folder, const Tree &tests);
-    // Every file below dir with its bytes.
+    // Every file below dir with its bytes; links are left out.
     static Tree files(const QString &dir);
 };
 
 namespace {
 
 const QByteArray logo("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+// A file of a tree written as a symbolic link to what follows.
+const QByteArray linkTo("link to ");
 
 } // namespace
 
@@ -82,14 +84,18 @@ void tst_authoring::writeTemplate(const QString &folder, const Tree &tests)
     for (auto it = tests.begin(); it != tests.end(); ++it) {
         const QString path = folder + "/tests/" + it.key();
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        wiztest::writeAll(path, it.value());
+        if (it.value().startsWith(linkTo))
+            QVERIFY(QFile::link(QString::fromUtf8(it.value().mid(linkTo.size())), path));
+        else
+            wiztest::writeAll(path, it.value());
     }
 }
 
 Tree tst_authoring::files(const QString &dir)
 {
     Tree tree;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(
+        dir, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         tree.insert(QDir(dir).relativeFilePath(path), wiztest::readAll(path));
@@ -172,6 +178,9 @@ void tst_authoring::cases_data()
         "FAIL p: args may not hold /path: each case has its own location and runs the template "
         "under test\n",
         failed, ownPath);
+    // The case's files are read through no link, as the template's are.
+    row("args through a link", { { "l/args", linkTo + "/etc/hostname" } }, {}, 1,
+        "FAIL l: cannot read args: it must be a file of at most 1 MiB, not a link\n", failed, {});
     row("no tests folder", {}, {}, 1, "", "/tests has no test cases: each is a folder ", {});
     row("--bless alone", passing, { "--list", "--bless" }, 1, "",
         "wiz: --bless goes with --test-template DIR\n", passing);

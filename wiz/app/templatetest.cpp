@@ -139,7 +139,9 @@ QMap<QString, QString> filesBelow(const QString &dir)
     QMap<QString, QString> files;
     if (dir.isEmpty())
         return files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    // A link is never followed out of the folder; the wizard writes none.
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+        QDirIterator::Subdirectories);
     const QDir base(dir);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -349,6 +351,32 @@ QString bless(const QString &caseDir, const QMap<QString, QString> &written)
     return error;
 }
 
+// The case's own small file name, read through no link.
+enum class caseFile { Absent, Read, Unusable };
+caseFile readCaseFile(const QString &caseDir, const char *name, QByteArray *bytes)
+{
+    const QByteArray path = QFile::encodeName(caseDir + QLatin1Char('/') + QLatin1String(name));
+    const int file = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0)
+        return errno == ENOENT ? caseFile::Absent : caseFile::Unusable;
+    struct stat status;
+    QFile reader;
+    const bool ok = fstat(file, &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_size <= 1024 * 1024 && reader.open(file, QIODevice::ReadOnly);
+    if (ok)
+        *bytes = reader.readAll();
+    reader.close();
+    close(file);
+    return ok ? caseFile::Read : caseFile::Unusable;
+}
+
+QString unusable(const char *name)
+{
+    return QCoreApplication::translate(
+        "templateTest", "cannot read %1: it must be a file of at most 1 MiB, not a link")
+        .arg(QLatin1String(name));
+}
+
 struct caseOutcome
 {
     enum { Passed, Blessed, Failed } result = Failed;
@@ -360,14 +388,19 @@ caseOutcome runCase(const QString &folder, const QString &caseDir, const QString
     const wizRequest &request)
 {
     caseOutcome outcome;
-    QFile argsFile(caseDir + QStringLiteral("/args"));
-    if (!argsFile.open(QIODevice::ReadOnly)) {
+    QByteArray args;
+    const caseFile argsFile = readCaseFile(caseDir, "args", &args);
+    if (argsFile == caseFile::Unusable) {
+        outcome.reason = unusable("args");
+        return outcome;
+    }
+    if (argsFile == caseFile::Absent) {
         outcome.reason = QCoreApplication::translate(
             "templateTest", "no file args (the run's arguments, one a line)");
         return outcome;
     }
     QStringList arguments;
-    for (QString line : QString::fromUtf8(argsFile.readAll()).split(QLatin1Char('\n'))) {
+    for (QString line : QString::fromUtf8(args).split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (line.isEmpty())
@@ -385,10 +418,15 @@ caseOutcome runCase(const QString &folder, const QString &caseDir, const QString
     }
 
     int expectedStatus = 0;
-    QFile statusFile(caseDir + QStringLiteral("/status"));
-    if (statusFile.open(QIODevice::ReadOnly)) {
+    QByteArray statusText;
+    const caseFile statusFile = readCaseFile(caseDir, "status", &statusText);
+    if (statusFile == caseFile::Unusable) {
+        outcome.reason = unusable("status");
+        return outcome;
+    }
+    if (statusFile == caseFile::Read) {
         bool ok = false;
-        expectedStatus = statusFile.readAll().trimmed().toInt(&ok);
+        expectedStatus = statusText.trimmed().toInt(&ok);
         if (!ok) {
             outcome.reason = QCoreApplication::translate(
                 "templateTest", "the file status holds no exit status");
@@ -412,10 +450,15 @@ caseOutcome runCase(const QString &folder, const QString &caseDir, const QString
         outcome.details = run.err;
         return outcome;
     }
-    QFile stderrFile(caseDir + QStringLiteral("/stderr"));
-    if (stderrFile.open(QIODevice::ReadOnly)) {
+    QByteArray mustHold;
+    const caseFile stderrFile = readCaseFile(caseDir, "stderr", &mustHold);
+    if (stderrFile == caseFile::Unusable) {
+        outcome.reason = unusable("stderr");
+        return outcome;
+    }
+    if (stderrFile == caseFile::Read) {
         const QList<QByteArray> got = run.err.split('\n');
-        for (QByteArray line : stderrFile.readAll().split('\n')) {
+        for (QByteArray line : mustHold.split('\n')) {
             if (line.endsWith('\r'))
                 line.chop(1);
             if (line.isEmpty())
@@ -557,7 +600,7 @@ int templateTest::run(const wizRequest &request)
                                                .arg(tests))));
         return 1;
     }
-    QTemporaryDir scratch;
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/wiz-test-XXXXXX"));
     if (!scratch.isValid()) {
         std::fprintf(stderr, "wiz: %s\n",
             qPrintable(
