@@ -234,6 +234,13 @@ void tst_authoring::diffApplies_data()
     QTest::newRow("repeated lines moved")
         << QByteArray("x\ny\nx\ny\nz\nx\n") << QByteArray("y\nx\nz\nx\ny\nx\ny\n");
     QTest::newRow("CR LF to LF") << QByteArray("a\r\nb\r\n") << QByteArray("a\nb\n");
+    // Too many differences to look for the shortest edit: removed and added whole.
+    QByteArray many, other;
+    for (int i = 0; i < 30000; ++i) {
+        many += "a" + QByteArray::number(i) + "\n";
+        other += (i % 2 ? "a" : "b") + QByteArray::number(i) + "\n";
+    }
+    QTest::newRow("beyond the search") << many << other;
 }
 
 void tst_authoring::diffApplies()

@@ -29,9 +29,10 @@ namespace {
 const char fixedDate[] = "946684800";
 const int caseTimeoutMs = 60000;
 const int context = 3;
-// Beyond this many differing lines the shortest edit is not looked for: the
-// differing middle is shown removed and added whole.
+// Beyond this many differing lines, or line comparisons, the shortest edit is
+// not looked for: the differing middle is shown removed and added whole.
 const int maxEdits = 2000;
+const qint64 maxSteps = 50'000'000;
 
 // The lines of a text, each with its line end.
 std::vector<QByteArray> lines(const QByteArray &text)
@@ -70,7 +71,8 @@ std::vector<edit> edits(const std::vector<QByteArray> &a, const std::vector<QByt
     // trace[d]: the furthest x on each diagonal -d..d after d edits.
     std::vector<std::vector<int>> trace;
     bool found = n == 0 && m == 0;
-    for (int d = 0; !found && d <= n + m && d <= maxEdits; ++d) {
+    const int limit = int(std::min<qint64>(maxEdits, maxSteps / (qint64(n) + m + 1)));
+    for (int d = 0; !found && d <= n + m && d <= limit; ++d) {
         for (int k = -d; k <= d; k += 2) {
             int x = k == -d || (k != d && v[size_t(offset + k - 1)] < v[size_t(offset + k + 1)])
                 ? v[size_t(offset + k + 1)]
