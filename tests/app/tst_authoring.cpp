@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 // What the author of a template folder runs, through the real program:
 // wiz --test-template DIR [--bless] on a folder the test writes with its
 // cases, and wiz --help-template --template DIR.
@@ -21,6 +23,7 @@ private slots:
     void cases();
     void diffApplies_data();
     void diffApplies();
+    void interruptedLeavesNothing();
     void helpOfAFolder_data();
     void helpOfAFolder();
 
@@ -268,6 +271,41 @@ void tst_authoring::diffApplies()
     QVERIFY(git.waitForFinished(30000));
     QVERIFY2(git.exitCode() == 0, git.readAllStandardError().constData());
     QCOMPARE(wiztest::readAll(work.path() + "/body.txt"), written);
+}
+
+// A signal ends the test with 128 + its number, and its scratch folder and
+// the runs it started go with it.
+void tst_authoring::interruptedLeavesNothing()
+{
+    QTemporaryDir root;
+    const QString folder = root.path() + "/greeter";
+    Tree tests;
+    for (int i = 10; i < 60; ++i)
+        tests.insert(QString("c%1/args").arg(i), "/project=demo\n");
+    writeTemplate(folder, tests);
+    const QString temp = root.path() + "/tmp";
+    QVERIFY(QDir().mkpath(temp));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temp);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(WIZ_BUILD_DIR "/wiz"), { "--test-template", folder });
+    QVERIFY(process.waitForStarted());
+    // The first case under way: the scratch folder is known to the guard.
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(temp).entryList({ "wiz-test-*" }, QDir::Dirs).isEmpty()
+            && QFileInfo::exists(
+                temp + "/" + QDir(temp).entryList({ "wiz-test-*" }, QDir::Dirs).first() + "/0"),
+        30000);
+    process.terminate();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + SIGTERM);
+    QVERIFY(process.readAllStandardOutput().count('\n') < 50);
+    // The run under way ends with it and removes its own scratch folder.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList(),
+        30000);
 }
 
 // Each option told whole, in the user's language where the manifest has it.

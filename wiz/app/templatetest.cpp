@@ -1,6 +1,7 @@
 #include "templatetest.h"
 
 #include "foldertemplate.h"
+#include "interruptguard.h"
 #include "plugincatalog.h"
 #include "terminal.h"
 
@@ -14,10 +15,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -232,6 +235,9 @@ caseRun runWizard(const QString &folder, const QStringList &arguments, const QSt
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(scratch + QStringLiteral("/work"));
     process.setStandardOutputFile(QProcess::nullDevice());
+    // A run left behind by an interrupted test would write on into a scratch
+    // folder that is gone; it ends, and cleans up, with this process.
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process.start();
     caseRun run;
     if (!process.waitForFinished(caseTimeoutMs)) {
@@ -602,6 +608,8 @@ int templateTest::run(const wizRequest &request)
                                                .arg(tests))));
         return 1;
     }
+    // Ctrl+C or a signal ends the test as it ends a run: its scratch folder removed.
+    interruptGuard guard;
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/wiz-test-XXXXXX"));
     if (!scratch.isValid()) {
         std::fprintf(stderr, "wiz: %s\n",
@@ -610,6 +618,11 @@ int templateTest::run(const wizRequest &request)
                     .arg(scratch.errorString())));
         return 1;
     }
+    interruptGuard::setScratchFolder(QFile::encodeName(scratch.path()));
+    struct forget
+    {
+        ~forget() { interruptGuard::setScratchFolder(QByteArray()); }
+    } beforeRemoval;
     int failed = 0;
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const QString &name = cases.at(i);
