@@ -163,6 +163,67 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The unified diff of two texts with three lines of context, labelled
+// fromName and toName; empty when they are equal.
+QByteArray unifiedDiff(const QByteArray &from, const QByteArray &to, const QByteArray &fromName,
+    const QByteArray &toName)
+{
+    if (from == to)
+        return QByteArray();
+    const std::vector<QByteArray> a = lines(from);
+    const std::vector<QByteArray> b = lines(to);
+    const std::vector<edit> script = edits(a, b);
+    // Where each edit stands in a and in b.
+    std::vector<int> atA(script.size() + 1), atB(script.size() + 1);
+    for (size_t i = 0; i < script.size(); ++i) {
+        atA[i + 1] = atA[i] + (script[i] != edit::Add);
+        atB[i + 1] = atB[i] + (script[i] != edit::Remove);
+    }
+    QByteArray result = "--- " + fromName + "\n+++ " + toName + "\n";
+    auto line = [&](char mark, const QByteArray &text) {
+        result += mark + text;
+        if (!text.endsWith('\n'))
+            result += "\n\\ No newline at end of file\n";
+    };
+    size_t i = 0;
+    while (i < script.size()) {
+        while (i < script.size() && script[i] == edit::Keep)
+            ++i;
+        if (i == script.size())
+            break;
+        const size_t start = i > size_t(context) ? i - size_t(context) : 0;
+        // The hunk ends once more than two contexts of kept lines follow.
+        size_t end = i;
+        size_t kept = 0;
+        for (size_t j = i; j < script.size(); ++j) {
+            if (script[j] != edit::Keep) {
+                end = j + 1;
+                kept = 0;
+            } else if (++kept > size_t(2 * context)) {
+                break;
+            }
+        }
+        end = std::min(script.size(), end + size_t(context));
+        result += "@@ -" + hunkRange(atA[start], atA[end] - atA[start]) + " +"
+            + hunkRange(atB[start], atB[end] - atB[start]) + " @@\n";
+        for (size_t j = start; j < end; ++j) {
+            switch (script[j]) {
+            case edit::Keep:
+                line(' ', a[size_t(atA[j])]);
+                break;
+            case edit::Remove:
+                line('-', a[size_t(atA[j])]);
+                break;
+            case edit::Add:
+                line('+', b[size_t(atB[j])]);
+                break;
+            }
+        }
+        i = end;
+    }
+    return result;
+}
+
 // What differs between the expected files and those written, as a diff whose
 // lines, like diff's own, are never translated.
 QByteArray differences(
@@ -190,8 +251,7 @@ QByteArray differences(
                 + " differ\n";
             continue;
         }
-        report += templateTest::unifiedDiff(
-            want, got, "expected/" + shown(name), "written/" + shown(name));
+        report += unifiedDiff(want, got, "expected/" + shown(name), "written/" + shown(name));
     }
     return report;
 }
@@ -526,65 +586,6 @@ void print(const QByteArray &bytes)
 }
 
 } // namespace
-
-QByteArray templateTest::unifiedDiff(const QByteArray &from, const QByteArray &to,
-    const QByteArray &fromName, const QByteArray &toName)
-{
-    if (from == to)
-        return QByteArray();
-    const std::vector<QByteArray> a = lines(from);
-    const std::vector<QByteArray> b = lines(to);
-    const std::vector<edit> script = edits(a, b);
-    // Where each edit stands in a and in b.
-    std::vector<int> atA(script.size() + 1), atB(script.size() + 1);
-    for (size_t i = 0; i < script.size(); ++i) {
-        atA[i + 1] = atA[i] + (script[i] != edit::Add);
-        atB[i + 1] = atB[i] + (script[i] != edit::Remove);
-    }
-    QByteArray result = "--- " + fromName + "\n+++ " + toName + "\n";
-    auto line = [&](char mark, const QByteArray &text) {
-        result += mark + text;
-        if (!text.endsWith('\n'))
-            result += "\n\\ No newline at end of file\n";
-    };
-    size_t i = 0;
-    while (i < script.size()) {
-        while (i < script.size() && script[i] == edit::Keep)
-            ++i;
-        if (i == script.size())
-            break;
-        const size_t start = i > size_t(context) ? i - size_t(context) : 0;
-        // The hunk ends once more than two contexts of kept lines follow.
-        size_t end = i;
-        size_t kept = 0;
-        for (size_t j = i; j < script.size(); ++j) {
-            if (script[j] != edit::Keep) {
-                end = j + 1;
-                kept = 0;
-            } else if (++kept > size_t(2 * context)) {
-                break;
-            }
-        }
-        end = std::min(script.size(), end + size_t(context));
-        result += "@@ -" + hunkRange(atA[start], atA[end] - atA[start]) + " +"
-            + hunkRange(atB[start], atB[end] - atB[start]) + " @@\n";
-        for (size_t j = start; j < end; ++j) {
-            switch (script[j]) {
-            case edit::Keep:
-                line(' ', a[size_t(atA[j])]);
-                break;
-            case edit::Remove:
-                line('-', a[size_t(atA[j])]);
-                break;
-            case edit::Add:
-                line('+', b[size_t(atB[j])]);
-                break;
-            }
-        }
-        i = end;
-    }
-    return result;
-}
 
 int templateTest::run(const wizRequest &request)
 {

@@ -16,11 +16,6 @@ namespace templateTest {
 // when every case passed (or, with request.bless, was written), else 1.
 int run(const wizRequest &request);
 
-// The unified diff of two texts with three lines of context, labelled
-// fromName and toName; empty when they are equal.
-QByteArray unifiedDiff(const QByteArray &from, const QByteArray &to, const QByteArray &fromName,
-    const QByteArray &toName);
-
 } // namespace templateTest
 
 #endif
