@@ -28,7 +28,8 @@ include_guard(GLOBAL)
 # wiz_add_template_test(<test name> FOLDER <template folder>)
 # Without PROJECT and EXPECTED, the test is wiz --test-template <folder>: each
 # case <folder>/tests/CASE/ gives its arguments and expected tree itself (see
-# wiz --help); `wiz --test-template <folder> --bless` rewrites the trees. It
+# wiz --help); with WIZ_UPDATE_EXPECTED=1 in the environment the test rewrites
+# the cases' expected trees instead, as `wiz --test-template <folder> --bless`. It
 # needs neither a compiler nor Qt's development files, so a project of
 # template folders alone may be project(<name> LANGUAGES NONE).
 function(wiz_add_template_test testName)
@@ -104,9 +105,8 @@ function(_wiz_add_folder_cases_test testName)
         message(FATAL_ERROR "wiz_add_template_test(${testName}): ${folder}/tests holds no case "
             "(a folder CASE with a file args and a folder expected); or give PROJECT and EXPECTED")
     endif()
-    # Each case seals its own run; this one only reads the folder.
     add_test(NAME ${testName}
-        COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-                QT_QPA_PLATFORM=offscreen "${ZELK_WIZARD_EXECUTABLE}" --test-template "${folder}")
+        COMMAND "${CMAKE_COMMAND}" "-DWIZ_PROGRAM=${ZELK_WIZARD_EXECUTABLE}" "-DWIZ_FOLDER=${folder}"
+                -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wiz_template_cases.cmake")
     set_tests_properties(${testName} PROPERTIES TIMEOUT 300)
 endfunction()

@@ -186,7 +186,8 @@ kit_files="include/zelkwizard/zelk_wizard_plugin.h include/zelkwizard/wiz_util.h
 include/zelkwizard/projectwriter.h
 include/zelkwizard/plugin_icon.xpm lib/cmake/ZelkWizard/ZelkWizardConfig.cmake
 lib/cmake/ZelkWizard/ZelkWizardConfigVersion.cmake lib/cmake/ZelkWizard/WizPlugin.cmake
-lib/cmake/ZelkWizard/WizTemplateTest.cmake lib/cmake/ZelkWizard/WizPackage.cmake"
+lib/cmake/ZelkWizard/WizTemplateTest.cmake lib/cmake/ZelkWizard/wiz_template_cases.cmake
+lib/cmake/ZelkWizard/WizPackage.cmake"
 
 # A project of template folders alone tests them with the installed kit and
 # wizard: no compiler (LANGUAGES NONE), and no Qt development files either.
@@ -222,11 +223,16 @@ EOF
         cat "$tmp/folders.log"
         fail "the project of template folders ran no test"
     }
-    # A case that no longer holds fails the test.
+    # A case that no longer holds fails the test, until it is written anew.
     printf 'Hello, them, from hi.\n' >"$folders/src/hello/tests/basic/expected/README.txt"
     (cd "$folders/build" && timeout 120 "$ctest" >"$tmp/folders.log" 2>&1) && {
         cat "$tmp/folders.log"
         fail "a template folder's case that does not hold passes"
+    }
+    (cd "$folders/build" && WIZ_UPDATE_EXPECTED=1 timeout 120 "$ctest" >"$tmp/folders.log" 2>&1 &&
+        timeout 120 "$ctest" >>"$tmp/folders.log" 2>&1) || {
+        cat "$tmp/folders.log"
+        fail "WIZ_UPDATE_EXPECTED=1 does not write a template folder's cases anew"
     }
 }
 
