@@ -24,8 +24,24 @@ include_guard(GLOBAL)
 # a listed template; its GUIDs are numbered (WIZ_FIXED_GUIDS=1) and its dates
 # are those of SOURCE_DATE_EPOCH=946684800 (2000-01-01), so its expected tree
 # holds them as they are.
+#
+# wiz_add_template_test(<test name> FOLDER <template folder>)
+# Without PROJECT and EXPECTED, the test is wiz --test-template <folder>: each
+# case <folder>/tests/CASE/ gives its arguments and expected tree itself (see
+# wiz --help); with WIZ_UPDATE_EXPECTED=1 in the environment the test rewrites
+# the cases' expected trees instead, as `wiz --test-template <folder> --bless`. It
+# needs neither a compiler nor Qt's development files, so a project of
+# template folders alone may be project(<name> LANGUAGES NONE).
 function(wiz_add_template_test testName)
     cmake_parse_arguments(TEST "" "TEMPLATE;FOLDER;PROJECT;EXPECTED;PLUGIN" "ARGS" ${ARGN})
+    if(TEST_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR
+            "wiz_add_template_test(${testName}): unknown arguments ${TEST_UNPARSED_ARGUMENTS}")
+    endif()
+    if(DEFINED TEST_FOLDER AND NOT DEFINED TEST_PROJECT AND NOT DEFINED TEST_EXPECTED)
+        _wiz_add_folder_cases_test(${testName})
+        return()
+    endif()
     if(DEFINED TEST_FOLDER)
         get_filename_component(TEST_FOLDER "${TEST_FOLDER}" ABSOLUTE
             BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -70,4 +86,27 @@ function(wiz_add_template_test testName)
         COMMAND "${CMAKE_COMMAND}" "-DPARAMETERS=${parameters}"
                 -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wiz_template_test.cmake")
     set_tests_properties(${testName} PROPERTIES TIMEOUT 90)
+endfunction()
+
+# The FOLDER form of wiz_add_template_test() whose cases are in the folder.
+function(_wiz_add_folder_cases_test testName)
+    foreach(excluded TEMPLATE PLUGIN ARGS)
+        if(DEFINED TEST_${excluded})
+            message(FATAL_ERROR "wiz_add_template_test(${testName}): ${excluded} goes with PROJECT "
+                "and EXPECTED; the cases in FOLDER/tests give their own arguments")
+        endif()
+    endforeach()
+    if(NOT ZELK_WIZARD_EXECUTABLE)
+        message(FATAL_ERROR "wiz_add_template_test(${testName}): ZELK_WIZARD_EXECUTABLE is not set")
+    endif()
+    get_filename_component(folder "${TEST_FOLDER}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(GLOB cases LIST_DIRECTORIES true "${folder}/tests/*/args")
+    if(NOT cases)
+        message(FATAL_ERROR "wiz_add_template_test(${testName}): ${folder}/tests holds no case "
+            "(a folder CASE with a file args and a folder expected); or give PROJECT and EXPECTED")
+    endif()
+    add_test(NAME ${testName}
+        COMMAND "${CMAKE_COMMAND}" "-DWIZ_PROGRAM=${ZELK_WIZARD_EXECUTABLE}" "-DWIZ_FOLDER=${folder}"
+                -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wiz_template_cases.cmake")
+    set_tests_properties(${testName} PROPERTIES TIMEOUT 300)
 endfunction()

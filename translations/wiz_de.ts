@@ -4,6 +4,18 @@
 <context>
     <name>commandLine</name>
     <message>
+        <source>%1 takes no other argument: give a case&apos;s options in its file args</source>
+        <translation>%1 nimmt kein weiteres Argument: die Optionen eines Falls stehen in seiner Datei args</translation>
+    </message>
+    <message>
+        <source>%1 takes no other argument: its DIR is the template folder, without %2</source>
+        <translation>%1 nimmt kein weiteres Argument: sein VERZ ist der Vorlagenordner, ohne %2</translation>
+    </message>
+    <message>
+        <source>--bless goes with --test-template DIR</source>
+        <translation>--bless gehört zu --test-template VERZ</translation>
+    </message>
+    <message>
         <source>%1 needs a value: %1 %2</source>
         <translation>%1 braucht einen Wert: %1 %2</translation>
     </message>
@@ -160,6 +172,10 @@
         <source>&quot;%1&quot;: %2</source>
         <translation>„%1“: %2</translation>
     </message>
+    <message>
+        <source>%1 (new)</source>
+        <translation>%1 (neu)</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -216,6 +232,7 @@
        wiz /path=LOCATION /project=NAME &quot;/key=TITLE&quot; [FLAG...] [ARGUMENT...]
        wiz --template DIR [/path=LOCATION /project=NAME [/OPTION=VALUE...]]
        wiz --list [--json] | --paths | --help-template TITLE
+       wiz --help-template --template DIR | --test-template DIR [--bless]
        wiz --help | --version
 
 Creates a new source project from a template. With arguments wiz runs
@@ -266,7 +283,14 @@ Flags of an unattended run, anywhere among the arguments:
                    with what was found there or why it was passed over
   --help-template TITLE
                    print what the template tells about itself: description,
-                   version, project-name rule and its /NAME=VALUE options
+                   version, project-name rule and its /NAME=VALUE options;
+                   with --template DIR in place of TITLE, of that folder
+  --test-template DIR
+                   run each case DIR/tests/CASE of a template folder: the
+                   arguments in CASE/args, one a line; compare what it
+                   writes with CASE/expected (and its exit status and
+                   standard error with CASE/status and CASE/stderr)
+  --bless          with --test-template: write CASE/expected from the runs
   --help, -h       print this text
   --version        print the version of wiz
 
@@ -302,6 +326,7 @@ a link, into another user&apos;s folder, or over a file with other hard links.
         wiz /path=ORT /project=NAME &quot;/key=TITEL&quot; [SCHALTER...] [ARGUMENT...]
         wiz --template VERZ [/path=ORT /project=NAME [/OPTION=WERT...]]
         wiz --list [--json] | --paths | --help-template TITEL
+        wiz --help-template --template VERZ | --test-template VERZ [--bless]
         wiz --help | --version
 
 Legt ein neues Quellprojekt aus einer Vorlage an. Mit Argumenten arbeitet wiz
@@ -362,7 +387,14 @@ Schalter eines Laufs ohne Rückfragen, an beliebiger Stelle:
   --help-template TITEL
                    ausgeben, was die Vorlage über sich selbst sagt:
                    Beschreibung, Version, Regel für den Projektnamen und ihre
-                   Optionen /NAME=WERT
+                   Optionen /NAME=WERT; mit --template VERZ statt TITEL:
+                   die des Vorlagenordners
+  --test-template VERZ
+                   jeden Fall VERZ/tests/FALL eines Vorlagenordners ausführen:
+                   die Argumente in FALL/args, eines je Zeile; was er schreibt,
+                   mit FALL/expected vergleichen (und Exit-Status und
+                   Standardfehler mit FALL/status und FALL/stderr)
+  --bless          mit --test-template: FALL/expected aus den Läufen schreiben
   --help, -h       diesen Text ausgeben
   --version        die Version von wiz ausgeben
 
@@ -772,10 +804,6 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
         <translation>bleibt, wie sie ist</translation>
     </message>
     <message>
-        <source>Choose for every conflict first</source>
-        <translation>Entscheiden Sie zuerst jeden Konflikt</translation>
-    </message>
-    <message>
         <source>Merged without conflict.</source>
         <translation>Ohne Konflikt zusammengeführt.</translation>
     </message>
@@ -793,6 +821,34 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
     <message>
         <source>Binary file: %1 bytes now, %2 bytes from the template.</source>
         <translation>Binärdatei: jetzt %1 Bytes, %2 Bytes von der Vorlage.</translation>
+    </message>
+    <message>
+        <source>Write waits for a choice in each conflict of %1.</source>
+        <translation>Schreiben wartet auf eine Wahl in jedem Konflikt von %1.</translation>
+    </message>
+    <message>
+        <source>Every conflicting region has its choice.</source>
+        <translation>Jeder Konfliktbereich hat seine Wahl.</translation>
+    </message>
+    <message>
+        <source>New file: what Write creates</source>
+        <translation>Neue Datei: was Schreiben anlegt</translation>
+    </message>
+    <message>
+        <source>No longer written: what Write removes</source>
+        <translation>Nicht mehr geschrieben: was Schreiben entfernt</translation>
+    </message>
+    <message>
+        <source>No longer written: unchecked, it stays</source>
+        <translation>Nicht mehr geschrieben: nicht angehakt, sie bleibt</translation>
+    </message>
+    <message>
+        <source>Yours (-) and what Write writes (+)</source>
+        <translation>Ihre (-) und was Schreiben schreibt (+)</translation>
+    </message>
+    <message>
+        <source>Yours (-) and the template&apos;s (+); unchecked, yours stays</source>
+        <translation>Ihre (-) und die der Vorlage (+); nicht angehakt, Ihre bleibt</translation>
     </message>
 </context>
 <context>
@@ -857,6 +913,14 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
         <source>&amp;Write</source>
         <translation>&amp;Schreiben</translation>
     </message>
+    <message>
+        <source>Start &amp;over</source>
+        <translation>Von &amp;vorn</translation>
+    </message>
+    <message>
+        <source>Forget the choices made for this file&apos;s conflicting regions</source>
+        <translation>Die Wahl für die Konfliktbereiche dieser Datei vergessen</translation>
+    </message>
 </context>
 <context>
     <name>reviewStep</name>
@@ -912,6 +976,31 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
 </context>
 <context>
     <name>templateDescription</name>
+    <message>
+        <source>%1; choices: %2</source>
+        <extracomment>the kind of an option, then each choice with its label: &quot;choice; choices: mit (MIT)&quot;</extracomment>
+        <translation>%1; Auswahl: %2</translation>
+    </message>
+    <message>
+        <source>Kind: %1</source>
+        <translation>Art: %1</translation>
+    </message>
+    <message>
+        <source>Value: %1</source>
+        <translation>Wert: %1</translation>
+    </message>
+    <message>
+        <source>Value matches %1</source>
+        <translation>Wert passt auf %1</translation>
+    </message>
+    <message>
+        <source>Only when: %1</source>
+        <translation>Nur wenn: %1</translation>
+    </message>
+    <message>
+        <source>Not asked nor given: always its default</source>
+        <translation>Weder gefragt noch anzugeben: immer ihr Standardwert</translation>
+    </message>
     <message>
         <source> (default: %1)</source>
         <translation> (Standard: %1)</translation>
@@ -1036,6 +1125,94 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
     <message>
         <source>The run was undone: the project is as it was before.</source>
         <translation>Der Lauf wurde rückgängig gemacht: das Projekt ist wie zuvor.</translation>
+    </message>
+</context>
+<context>
+    <name>templateTest</name>
+    <message>
+        <source>cannot read %1: it must be a file of at most 1 MiB, not a link</source>
+        <translation>%1 ist nicht zu lesen: es muss eine Datei von höchstens 1 MiB sein, keine Verknüpfung</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>no file args (the run&apos;s arguments, one a line)</source>
+        <translation>keine Datei args (die Argumente des Laufs, eines je Zeile)</translation>
+    </message>
+    <message>
+        <source>args may not hold %1: each case has its own location and runs the template under test</source>
+        <translation>args darf %1 nicht enthalten: jeder Fall hat seinen eigenen Ort und führt die geprüfte Vorlage aus</translation>
+    </message>
+    <message>
+        <source>the file status holds no exit status</source>
+        <translation>die Datei status enthält keinen Exit-Status</translation>
+    </message>
+    <message>
+        <source>the run did not finish in %1 seconds</source>
+        <translation>der Lauf endete nicht binnen %1 Sekunden</translation>
+    </message>
+    <message>
+        <source>exit status %1, expected %2</source>
+        <translation>Exit-Status %1, erwartet %2</translation>
+    </message>
+    <message>
+        <source>standard error lacks the line &quot;%1&quot;</source>
+        <translation>der Standardfehler enthält die Zeile „%1“ nicht</translation>
+    </message>
+    <message>
+        <source>the run made no project folder</source>
+        <translation>der Lauf hat keinen Projektordner angelegt</translation>
+    </message>
+    <message>
+        <source>no folder expected/ (write it with --bless)</source>
+        <translation>kein Ordner expected/ (mit --bless schreiben)</translation>
+    </message>
+    <message>
+        <source>the files differ</source>
+        <translation>die Dateien unterscheiden sich</translation>
+    </message>
+    <message>
+        <source>%1 has no test cases: each is a folder %1/CASE with a file args (the arguments, one a line) and a folder expected</source>
+        <translation>%1 enthält keine Testfälle: jeder ist ein Ordner %1/FALL mit einer Datei args (die Argumente, eines je Zeile) und einem Ordner expected</translation>
+    </message>
+    <message>
+        <source>cannot make a scratch folder: %1</source>
+        <translation>kein Arbeitsordner anzulegen: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 test cases of %3 failed</source>
+        <translation>%1 von %2 Testfällen von %3 sind fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>updateProject</name>
+    <message>
+        <source>Cannot update %1: %2</source>
+        <translation>%1 kann nicht aktualisiert werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 was made with version %2 of &quot;%3&quot;, the version at hand. Its answers are filled in.</source>
+        <extracomment>%1 the project, %2 and %4 versions, %3 the template&apos;s title</extracomment>
+        <translation>%1 wurde mit Version %2 von &quot;%3&quot; erstellt, der vorliegenden Version. Seine Antworten sind eingetragen.</translation>
+    </message>
+    <message>
+        <source>%1 was made with version %2 of &quot;%3&quot;, and is updated to version %4. Its answers are filled in; options new in this version are marked (new).</source>
+        <extracomment>%1 the project, %2 and %4 versions, %3 the template&apos;s title</extracomment>
+        <translation>%1 wurde mit Version %2 von &quot;%3&quot; erstellt und wird auf Version %4 aktualisiert. Seine Antworten sind eingetragen; Optionen, die in dieser Version neu sind, sind mit (neu) markiert.</translation>
+    </message>
+    <message>
+        <source>%1 is written again with version %2 of &quot;%3&quot;.</source>
+        <translation>%1 wird mit Version %2 von &quot;%3&quot; neu geschrieben.</translation>
+    </message>
+    <message>
+        <source>%1 is updated to version %2 of &quot;%3&quot;.</source>
+        <translation>%1 wird auf Version %2 von &quot;%3&quot; aktualisiert.</translation>
+    </message>
+    <message>
+        <source>%1 was up to date with version %2 of &quot;%3&quot;: nothing was changed.</source>
+        <translation>%1 war auf dem Stand von Version %2 von &quot;%3&quot;: nichts wurde geändert.</translation>
     </message>
 </context>
 <context>

@@ -808,10 +808,13 @@ void tst_cli::templateThatDescribesItself()
                    "Options, each given as /NAME=VALUE:\n"
                    "  /extra=TEXT\n"
                    "      Extra file. A template file to write as extra.txt\n"
+                   "      Kind: text\n"
                    "  /style=plain|fancy\n"
                    "      (default: plain)\n"
+                   "      Kind: choice\n"
                    "  /draft=yes|no\n"
-                   "      (default: false)\n"));
+                   "      (default: false)\n"
+                   "      Kind: yes-no\n"));
 
     const Run unknown
         = wiz({ "--help-template", "Fixture Kid" }, m_dir->path(), program, withKitFixture());

@@ -242,6 +242,17 @@ void tst_commandLine::flags_data()
         << QStringList { "/title=x", "--paths" } << "--paths takes no other argument: /title=x";
     QTest::newRow("a word after the title of --help-template") << QStringList { "--help-template",
         "T", "more" } << "--help-template takes no other argument: more";
+    QTest::newRow("a word after the folder of --test-template") << QStringList { "--test-template",
+        "D", "--bless", "more" } << "--test-template takes no other argument: more";
+    QTest::newRow("a location for --test-template")
+        << QStringList { "--test-template", "D", "/path=/tmp" }
+        << "--test-template takes no other argument: give a case's options in its file args";
+    QTest::newRow("--bless without --test-template")
+        << QStringList { "--template", "D", "--bless" } << "--bless goes with --test-template DIR";
+    QTest::newRow("--bless misspelt") << QStringList { "--test-template", "D", "--bles" }
+                                      << "unknown option --bles (did you mean --bless?)";
+    QTest::newRow("--help-template of a folder, after it")
+        << QStringList { "--template", "D", "--help-template" } << "";
     QTest::newRow("--help and --version take anything")
         << QStringList { "extra", "--help", "--version" } << "";
     QTest::newRow("the first wrong one is named")
@@ -274,6 +285,13 @@ void tst_commandLine::answers_data()
                                           << int(wizRequest::Run) << "--help-template";
     QTest::newRow("a flag as the title")
         << QStringList { "--help-template", "--list" } << int(wizRequest::TemplateHelp) << "--list";
+    QTest::newRow("--help-template of a folder") << QStringList { "--help-template", "--template",
+        "/t" } << int(wizRequest::TemplateHelp) << "/t";
+    QTest::newRow("--test-template after the other answers")
+        << QStringList { "--test-template", "/t", "--help-template", "T" }
+        << int(wizRequest::TemplateHelp) << "T";
+    QTest::newRow("--test-template")
+        << QStringList { "--test-template", "--bless" } << int(wizRequest::TestTemplate) << "";
 }
 
 void tst_commandLine::answers()
@@ -282,6 +300,8 @@ void tst_commandLine::answers()
     const wizRequest request = commandLine::scan(QStringList { "/usr/bin/wiz" } + arguments);
     QTEST(int(request.answer), "answer");
     QTEST(request.templateFolder + request.helpTitle, "value");
+    if (request.answer == wizRequest::TestTemplate)
+        QCOMPARE(request.testFolder, arguments.at(1));
     QVERIFY(!request.badFlag);
 }
 

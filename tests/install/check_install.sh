@@ -118,6 +118,13 @@ install_prefix() {
     fi
 }
 
+# The format's document, its schema and the examples, as the sources lay
+# them out, so that the README's paths and the examples' "$schema" hold.
+doc_files="share/doc/wiz/docs/template-folders.md
+share/doc/wiz/docs/template-folder.schema.json
+share/doc/wiz/examples/c-library/template.json
+share/doc/wiz/examples/greeting/CMakeLists.txt"
+
 check_tree() {
     need_build
     cmake=${4:-cmake}
@@ -125,7 +132,7 @@ check_tree() {
     install_prefix "$cmake" || return
 
     for file in bin/wiz share/applications/wiz.desktop share/icons/hicolor/32x32/apps/wiz.png \
-        share/doc/wiz/copyright share/wiz/translations/wiz_de.qm; do
+        share/doc/wiz/copyright share/wiz/translations/wiz_de.qm $doc_files; do
         [ -f "$prefix/$file" ] || fail "$file is not installed"
     done
     [ -f "$prefix/share/man/man1/wiz.1.gz" ] || [ -f "$prefix/share/man/man1/wiz.1" ] ||
@@ -179,8 +186,55 @@ kit_files="include/zelkwizard/zelk_wizard_plugin.h include/zelkwizard/wiz_util.h
 include/zelkwizard/projectwriter.h
 include/zelkwizard/plugin_icon.xpm lib/cmake/ZelkWizard/ZelkWizardConfig.cmake
 lib/cmake/ZelkWizard/ZelkWizardConfigVersion.cmake lib/cmake/ZelkWizard/WizPlugin.cmake
-lib/cmake/ZelkWizard/WizTemplateTest.cmake lib/cmake/ZelkWizard/WizPackage.cmake
-share/doc/wiz-dev/examples/greeting/CMakeLists.txt"
+lib/cmake/ZelkWizard/WizTemplateTest.cmake lib/cmake/ZelkWizard/wiz_template_cases.cmake
+lib/cmake/ZelkWizard/WizPackage.cmake"
+
+# A project of template folders alone tests them with the installed kit and
+# wizard: no compiler (LANGUAGES NONE), and no Qt development files either.
+check_folder_project() {
+    cmake=$1
+    ctest=$2
+    folders="$tmp/folders"
+    mkdir -p "$folders/src/hello/files" "$folders/src/hello/tests/basic/expected"
+    cat >"$folders/src/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.19)
+project(folders LANGUAGES NONE)
+find_package(ZelkWizard REQUIRED)
+enable_testing()
+wiz_add_template_test(hello_cases FOLDER hello)
+EOF
+    printf '{"title": "Hello", "options": [{"name": "who", "default": "world"}]}\n' \
+        >"$folders/src/hello/template.json"
+    printf 'Hello, %%{who}, from %%{name}.\n' >"$folders/src/hello/files/README.txt"
+    printf '/project=hi\n/who=you\n' >"$folders/src/hello/tests/basic/args"
+    printf 'Hello, you, from hi.\n' >"$folders/src/hello/tests/basic/expected/README.txt"
+    if ! timeout 120 "$cmake" -S "$folders/src" -B "$folders/build" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >"$tmp/folders.log" 2>&1; then
+        cat "$tmp/folders.log"
+        fail "a project of template folders with LANGUAGES NONE does not configure against the kit"
+        return
+    fi
+    (cd "$folders/build" && timeout 120 "$ctest" --output-on-failure >"$tmp/folders.log" 2>&1) || {
+        cat "$tmp/folders.log"
+        fail "the template folder's cases fail against the installed wiz"
+        return
+    }
+    grep -q "100% tests passed, 0 tests failed out of 1" "$tmp/folders.log" || {
+        cat "$tmp/folders.log"
+        fail "the project of template folders ran no test"
+    }
+    # A case that no longer holds fails the test, until it is written anew.
+    printf 'Hello, them, from hi.\n' >"$folders/src/hello/tests/basic/expected/README.txt"
+    (cd "$folders/build" && timeout 120 "$ctest" >"$tmp/folders.log" 2>&1) && {
+        cat "$tmp/folders.log"
+        fail "a template folder's case that does not hold passes"
+    }
+    (cd "$folders/build" && WIZ_UPDATE_EXPECTED=1 timeout 120 "$ctest" >"$tmp/folders.log" 2>&1 &&
+        timeout 120 "$ctest" >>"$tmp/folders.log" 2>&1) || {
+        cat "$tmp/folders.log"
+        fail "WIZ_UPDATE_EXPECTED=1 does not write a template folder's cases anew"
+    }
+}
 
 # The installed example template built against the installed kit, as its
 # author would: find_package(ZelkWizard) with the prefix on CMAKE_PREFIX_PATH,
@@ -198,7 +252,8 @@ check_kit() {
     ls "$prefix"/lib*/libwiz_util.a "$prefix"/lib*/libwiz_util_nodir.a >/dev/null 2>&1 ||
         fail "the kit lacks the support library in both variants"
 
-    if ! timeout 120 "$cmake" -S "$prefix/share/doc/wiz-dev/examples/greeting" -B "$example" \
+    check_folder_project "$cmake" "$ctest"
+    if ! timeout 120 "$cmake" -S "$prefix/share/doc/wiz/examples/greeting" -B "$example" \
         -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/configure.log" 2>&1; then
         cat "$tmp/configure.log"
         fail "the example does not configure against the installed kit"
@@ -281,7 +336,7 @@ check_package() {
     dpkg-deb -c "$deb" >"$tmp/contents" || fail "dpkg-deb cannot list the package"
     for file in usr/bin/wiz usr/share/applications/wiz.desktop \
         usr/share/icons/hicolor/32x32/apps/wiz.png usr/share/man/man1/wiz.1.gz \
-        usr/share/doc/wiz/copyright; do
+        usr/share/doc/wiz/copyright $(echo "$doc_files" | sed 's,^share/,usr/share/,'); do
         grep -q " \./$file\$" "$tmp/contents" || fail "the package lacks /$file"
     done
     for plugin in $plugins; do
@@ -313,6 +368,8 @@ check_package() {
             grep -q " \./usr/$file\$" "$tmp/devcontents" || fail "the package wiz-dev lacks /usr/$file"
         done
         grep -q " \./usr/bin/" "$tmp/devcontents" && fail "the package wiz-dev carries the program"
+        grep -q " \./usr/share/doc/wiz/" "$tmp/devcontents" &&
+            fail "the package wiz-dev carries the documentation of wiz"
         case $(dpkg-deb -f "$devdeb" Depends) in
         *"wiz (= $version)"*qt6-base-dev*) ;;
         *) fail "wiz-dev does not depend on wiz $version and Qt's development package" ;;

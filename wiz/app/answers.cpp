@@ -23,6 +23,7 @@ const char usage[] = QT_TRANSLATE_NOOP("main",
       "       wiz /path=LOCATION /project=NAME \"/key=TITLE\" [FLAG...] [ARGUMENT...]\n"
       "       wiz --template DIR [/path=LOCATION /project=NAME [/OPTION=VALUE...]]\n"
       "       wiz --list [--json] | --paths | --help-template TITLE\n"
+      "       wiz --help-template --template DIR | --test-template DIR [--bless]\n"
       "       wiz --help | --version\n"
       "\n"
       "Creates a new source project from a template. With arguments wiz runs\n"
@@ -73,7 +74,14 @@ const char usage[] = QT_TRANSLATE_NOOP("main",
       "                   with what was found there or why it was passed over\n"
       "  --help-template TITLE\n"
       "                   print what the template tells about itself: description,\n"
-      "                   version, project-name rule and its /NAME=VALUE options\n"
+      "                   version, project-name rule and its /NAME=VALUE options;\n"
+      "                   with --template DIR in place of TITLE, of that folder\n"
+      "  --test-template DIR\n"
+      "                   run each case DIR/tests/CASE of a template folder: the\n"
+      "                   arguments in CASE/args, one a line; compare what it\n"
+      "                   writes with CASE/expected (and its exit status and\n"
+      "                   standard error with CASE/status and CASE/stderr)\n"
+      "  --bless          with --test-template: write CASE/expected from the runs\n"
       "  --help, -h       print this text\n"
       "  --version        print the version of wiz\n"
       "\n"
@@ -147,8 +155,20 @@ int listTemplates(bool json)
     return finishOutput(QT_TRANSLATE_NOOP("main", "the list of templates"));
 }
 
-int helpTemplate(const QString &title)
+int helpTemplate(const wizRequest &request)
 {
+    const QString &title = request.helpTitle;
+    // A folder given by path, with the trust a run of it would need.
+    if (title.isEmpty() && !request.templateFolder.isEmpty()) {
+        pluginEntry entry;
+        QString error;
+        if (!unattendedRun::chosen(request, &entry, &error)) {
+            std::fprintf(stderr, "wiz: %s\n", qPrintable(terminal::printable(error)));
+            return 1;
+        }
+        std::fputs(qPrintable(terminal::printable(templateDescription::help(entry))), stdout);
+        return finishOutput(QT_TRANSLATE_NOOP("main", "the template's description"));
+    }
     const QMap<QString, pluginEntry> templates
         = pluginCatalog::byTitle(pluginCatalog::scan(pluginCatalog::WithoutIcons));
     const QString found = commandLine::matchingTitle(title, templates.keys());
@@ -224,8 +244,9 @@ int answers::give(const wizRequest &request, const QStringList &arguments)
     case wizRequest::List:
         return listTemplates(request.json);
     case wizRequest::TemplateHelp:
-        return helpTemplate(request.helpTitle);
+        return helpTemplate(request);
     case wizRequest::Run:
+    case wizRequest::TestTemplate: // a run of its own, which main starts
         break;
     }
     return 0;

@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "modaldialogcloser.h"
 #include "pluginscanner.h"
+#include "templatetest.h"
 #include "translations.h"
 #include "unattendedrun.h"
 #include "updateproject.h"
@@ -154,6 +155,8 @@ int main(int argc, char *argv[])
     if (answerOnly) {
         QCoreApplication app(argc, argv);
         translations::install();
+        if (!request.badFlag && request.answer == wizRequest::TestTemplate)
+            return templateTest::run(request);
         return answers::give(request, arguments);
     }
 

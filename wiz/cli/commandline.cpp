@@ -18,11 +18,12 @@ namespace {
 // hand it over unseen, whatever it looks like.
 const char *const plainFlags[]
     = { "--batch", "--dry-run", "--verbose", "-v", "--list", "--json", "--help", "-h", "--version",
-          "--paths", "--trust", "--no-record", "--force", "--restore-deleted" };
+          "--paths", "--trust", "--no-record", "--force", "--restore-deleted", "--bless" };
 // The second of each pair names the value in the user's language.
 const char *const flagsWithValue[][2]
     = { { "--help-template", QT_TRANSLATE_NOOP("commandLine", "TITLE") },
           { "--template", QT_TRANSLATE_NOOP("commandLine", "DIR") },
+          { "--test-template", QT_TRANSLATE_NOOP("commandLine", "DIR") },
           { "--update", QT_TRANSLATE_NOOP("commandLine", "PROJECT") },
           { "--undo", QT_TRANSLATE_NOOP("commandLine", "PROJECT") } };
 const char existingFlag[] = "--existing";
@@ -137,6 +138,22 @@ wizRequest::Existing existingChoice(const QString &word)
     return wizRequest::Unknown;
 }
 
+// Whether the "--help-template" at index i describes the folder of
+// "--template" and so takes no title: "--help-template --template DIR", or
+// "--template DIR --help-template" with nothing after it.
+bool describesFolder(const QStringList &arguments, qsizetype i)
+{
+    if (arguments.value(i + 1) == QLatin1String("--template"))
+        return true;
+    if (i + 1 < arguments.size())
+        return false;
+    for (qsizetype j = 1; j + 1 < i; ++j) {
+        if (arguments.at(j) == QLatin1String("--template"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace {
@@ -223,15 +240,21 @@ QString commandLine::giveToTemplate(wizRequest *request, const QStringList &opti
 wizRequest commandLine::scanByBeginning(const QStringList &arguments)
 {
     wizRequest request;
-    bool asked[wizRequest::TemplateHelp + 1] = {};
+    bool asked[wizRequest::TestTemplate + 1] = {};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (i > 0 && argument == QLatin1String("--template") && i + 1 < arguments.size())
             request.templateFolder = arguments.at(++i);
         else if (i > 0 && argument == QLatin1String("--help-template")) {
-            request.helpTitle = arguments.value(++i);
+            if (!describesFolder(arguments, i))
+                request.helpTitle = arguments.value(++i);
             asked[wizRequest::TemplateHelp] = true;
-        } else if (i > 0 && answerFlag(argument) != wizRequest::Run)
+        } else if (i > 0 && argument == QLatin1String("--test-template")) {
+            request.testFolder = arguments.value(++i);
+            asked[wizRequest::TestTemplate] = true;
+        } else if (argument == QLatin1String("--bless"))
+            request.bless = true;
+        else if (i > 0 && answerFlag(argument) != wizRequest::Run)
             asked[answerFlag(argument)] = true;
         else if (i > 0 && argument == QLatin1String("--json"))
             request.json = true;
@@ -335,7 +358,9 @@ QString commandLine::flagError(const QStringList &arguments)
         if (flags.contains(argument) && argument != QLatin1String(existingFlag)
             && argument != QLatin1String(conflictFlag)) {
             for (const auto &flag : flagsWithValue) {
-                if (argument != QLatin1String(flag[0]))
+                if (argument != QLatin1String(flag[0])
+                    || (argument == QLatin1String("--help-template")
+                        && describesFolder(arguments, i)))
                     continue;
                 // Update Project…: the window asks for the folder.
                 if (argument == QLatin1String("--update") && i + 1 == arguments.size())
@@ -387,7 +412,8 @@ QString commandLine::unknownFlag(const QStringList &arguments)
         const QString &argument = arguments.at(i);
         if (std::any_of(std::begin(flagsWithValue), std::end(flagsWithValue),
                 [&argument](const auto &flag) { return argument == QLatin1String(flag[0]); })) {
-            ++i;
+            if (argument != QLatin1String("--help-template") || !describesFolder(arguments, i))
+                ++i;
             continue;
         }
         const QString name = argument.section(QLatin1Char('='), 0, 0);
@@ -447,6 +473,10 @@ QString commandLine::refusal(const wizRequest &request, const QStringList &argum
     const QString flag = flagError(arguments);
     if (!flag.isEmpty())
         return flag;
+    // --help and --version answer whatever else is given.
+    if (request.bless && request.answer != wizRequest::TestTemplate
+        && request.answer != wizRequest::Usage && request.answer != wizRequest::Version)
+        return QCoreApplication::translate("commandLine", "--bless goes with --test-template DIR");
     // An answer that ignored a word could hide a mistyped flag or a run meant.
     const char *answer = nullptr;
     switch (request.answer) {
@@ -458,6 +488,20 @@ QString commandLine::refusal(const wizRequest &request, const QStringList &argum
         break;
     case wizRequest::TemplateHelp:
         answer = "--help-template";
+        break;
+    case wizRequest::TestTemplate:
+        answer = "--test-template";
+        // Each case gives its own location, name and options.
+        for (const QString &own : { request.location, request.project, request.key }) {
+            if (!own.isEmpty())
+                return QCoreApplication::translate("commandLine",
+                    "%1 takes no other argument: give a case's options in its file args")
+                    .arg(QLatin1String(answer));
+        }
+        if (!request.templateFolder.isEmpty())
+            return QCoreApplication::translate("commandLine",
+                "%1 takes no other argument: its DIR is the template folder, without %2")
+                .arg(QLatin1String(answer), QStringLiteral("--template"));
         break;
     default:
         return QString();

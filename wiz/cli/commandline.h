@@ -38,10 +38,15 @@ struct wizRequest
     bool given = false;
     // What the command line asks to be told instead of a run. Where it asks
     // for more than one, the first in this order is answered.
-    enum Answer { Run, Usage, Version, Paths, List, TemplateHelp };
+    enum Answer { Run, Usage, Version, Paths, List, TemplateHelp, TestTemplate };
     Answer answer = Run;
     bool json = false; // with --list
-    QString helpTitle; // of --help-template
+    // Of --help-template; empty where it describes the folder of --template.
+    QString helpTitle;
+    // "--test-template DIR": the folder whose test cases are run; "--bless"
+    // writes their expected trees instead of comparing.
+    QString testFolder;
+    bool bless = false;
     // Why the command line cannot run at all (flagError), answered first.
     bool badFlag = false;
     // "--no-record": the run leaves no record of how the project was made.

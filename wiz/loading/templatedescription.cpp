@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace {
@@ -49,6 +50,63 @@ QString valueForm(const QJsonObject &option)
     return QStringLiteral("TEXT");
 }
 
+// A default as it is typed: a list's items joined, yes-no as true or false.
+QString defaultText(const QJsonValue &value)
+{
+    if (!value.isArray())
+        return value.toVariant().toString();
+    QStringList items;
+    for (const QJsonValue &item : value.toArray())
+        items << item.toString();
+    return items.join(QStringLiteral(", "));
+}
+
+// The value of each choice with its label, where it has one other than the value.
+QString choicesWithLabels(const QJsonArray &choices)
+{
+    QStringList shown;
+    bool labelled = false;
+    for (const QJsonValue &choice : choices) {
+        const QString value
+            = choice.isObject() ? choice[QLatin1String("value")].toString() : choice.toString();
+        const QString label = plainLabel(choice[QLatin1String("label")].toString());
+        if (!label.isEmpty() && label != value) {
+            labelled = true;
+            shown << QStringLiteral("%1 (%2)").arg(value, label);
+        } else {
+            shown << value;
+        }
+    }
+    return labelled ? shown.join(QStringLiteral(", ")) : QString();
+}
+
+// What the option's value may be and when it counts, beyond its form.
+QStringList optionDetails(const QJsonObject &option)
+{
+    QStringList details;
+    QString kind = option.value(QLatin1String("kind")).toString(QStringLiteral("text"));
+    const QString choices = choicesWithLabels(option.value(QLatin1String("choices")).toArray());
+    if (!choices.isEmpty())
+        //: the kind of an option, then each choice with its label: "choice; choices: mit (MIT)"
+        kind = QCoreApplication::translate("templateDescription", "%1; choices: %2")
+                   .arg(kind, choices);
+    details << QCoreApplication::translate("templateDescription", "Kind: %1").arg(kind);
+    const QString pattern = option.value(QLatin1String("pattern")).toString();
+    const QString message = option.value(QLatin1String("message")).toString();
+    if (!message.isEmpty())
+        details << QCoreApplication::translate("templateDescription", "Value: %1").arg(message);
+    else if (!pattern.isEmpty())
+        details
+            << QCoreApplication::translate("templateDescription", "Value matches %1").arg(pattern);
+    const QString when = option.value(QLatin1String("when")).toString();
+    if (!when.isEmpty())
+        details << QCoreApplication::translate("templateDescription", "Only when: %1").arg(when);
+    if (option.value(QLatin1String("ask")) == QJsonValue(false))
+        details << QCoreApplication::translate(
+            "templateDescription", "Not asked nor given: always its default");
+    return details;
+}
+
 QString optionLine(const QJsonObject &option)
 {
     QString line = QStringLiteral("  /%1=%2")
@@ -62,13 +120,69 @@ QString optionLine(const QJsonObject &option)
             words << text;
     }
     QString text = words.join(QLatin1String(". "));
-    const QJsonValue fallback = option.value(QLatin1String("default"));
-    if (!fallback.isUndefined() && !fallback.isNull())
-        text += QCoreApplication::translate("templateDescription", " (default: %1)")
-                    .arg(fallback.toVariant().toString());
+    const QString fallback = defaultText(option.value(QLatin1String("default")));
+    if (!fallback.isEmpty())
+        text += QCoreApplication::translate("templateDescription", " (default: %1)").arg(fallback);
     if (!text.isEmpty())
         line += QStringLiteral("\n      ") + text.trimmed();
+    for (const QString &detail : optionDetails(option))
+        line += QStringLiteral("\n      ") + detail;
     return line;
+}
+
+void replace(QJsonObject *object, const char *member, const QJsonValue &translation)
+{
+    if (!translation.toString().isEmpty())
+        object->insert(QLatin1String(member), translation);
+}
+
+// The description with its texts in the user's language where the template
+// translates them: the language alone ("de") first, then with its country
+// ("de_AT"), which wins text by text. The title stays as written, as /key=
+// takes it.
+QJsonObject localized(QJsonObject about, const QLocale &locale)
+{
+    const QJsonObject translations = about.value(QLatin1String("translations")).toObject();
+    const QString name = locale.name();
+    const QStringList codes { name.section(QLatin1Char('_'), 0, 0), name };
+    for (qsizetype c = 0; c < codes.size(); ++c) {
+        if (c > 0 && codes.at(c) == codes.at(0))
+            break;
+        const QJsonObject texts = translations.value(codes.at(c)).toObject();
+        if (texts.isEmpty())
+            continue;
+        replace(&about, "description", texts.value(QLatin1String("description")));
+        const QJsonObject byName = texts.value(QLatin1String("options")).toObject();
+        QJsonArray options = about.value(QLatin1String("options")).toArray();
+        for (qsizetype i = 0; i < options.size(); ++i) {
+            QJsonObject option = options.at(i).toObject();
+            const QString optionName = option.value(QLatin1String("name")).toString();
+            QJsonObject own;
+            // Option names go without case.
+            for (auto it = byName.begin(); it != byName.end(); ++it) {
+                if (it.key().compare(optionName, Qt::CaseInsensitive) == 0)
+                    own = it.value().toObject();
+            }
+            for (const char *member : { "label", "help", "message" })
+                replace(&option, member, own.value(QLatin1String(member)));
+            const QJsonObject labels = own.value(QLatin1String("choices")).toObject();
+            QJsonArray choices = option.value(QLatin1String("choices")).toArray();
+            for (qsizetype j = 0; j < choices.size(); ++j) {
+                const QString value = choices.at(j).isObject()
+                    ? choices.at(j)[QLatin1String("value")].toString()
+                    : choices.at(j).toString();
+                const QString label = labels.value(value).toString();
+                if (!label.isEmpty())
+                    choices[j] = QJsonObject { { QStringLiteral("value"), value },
+                        { QStringLiteral("label"), label } };
+            }
+            if (!choices.isEmpty())
+                option.insert(QLatin1String("choices"), choices);
+            options[i] = option;
+        }
+        about.insert(QLatin1String("options"), options);
+    }
+    return about;
 }
 
 } // namespace
@@ -101,12 +215,13 @@ QJsonObject templateDescription::listing(const pluginEntry &entry)
 
 QString templateDescription::help(const pluginEntry &entry)
 {
+    const QJsonObject about = localized(entry.about, QLocale());
     QStringList lines { entry.title };
-    const QString text = description(entry.about);
+    const QString text = description(about);
     if (!text.isEmpty())
         lines << text;
     lines << QString();
-    const QString version = entry.about.value(QLatin1String("version")).toString();
+    const QString version = about.value(QLatin1String("version")).toString();
     if (!version.isEmpty())
         lines << QCoreApplication::translate("templateDescription", "Version: %1").arg(version);
     if (entry.folder.isEmpty())
@@ -115,8 +230,8 @@ QString templateDescription::help(const pluginEntry &entry)
     else
         lines << QCoreApplication::translate("templateDescription", "Folder: %1").arg(entry.folder);
     lines << QCoreApplication::translate("templateDescription", "Project name: %1")
-                 .arg(nameRule::text(entry.about));
-    const QJsonArray options = entry.about.value(QLatin1String("options")).toArray();
+                 .arg(nameRule::text(about));
+    const QJsonArray options = about.value(QLatin1String("options")).toArray();
     if (options.isEmpty()) {
         lines << QCoreApplication::translate("templateDescription", "Options: none");
     } else {

@@ -1,0 +1,658 @@
+#include "templatetest.h"
+
+#include "foldertemplate.h"
+#include "interruptguard.h"
+#include "plugincatalog.h"
+#include "terminal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The date every case is made on (2000-01-01), as the kit's template tests
+// use it, so that an expected tree holds its dates as they are.
+const char fixedDate[] = "946684800";
+const int caseTimeoutMs = 60000;
+const int context = 3;
+// Beyond this many differing lines, or line comparisons, the shortest edit is
+// not looked for: the differing middle is shown removed and added whole.
+const int maxEdits = 2000;
+const qint64 maxSteps = 50'000'000;
+
+// The lines of a text, each with its line end.
+std::vector<QByteArray> lines(const QByteArray &text)
+{
+    std::vector<QByteArray> result;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        end = end < 0 ? text.size() : end + 1;
+        result.push_back(text.mid(start, end - start));
+        start = end;
+    }
+    return result;
+}
+
+enum class edit { Keep, Remove, Add };
+
+// The shortest edit from a to b (Myers), after their common beginning and
+// end, which cost nothing to find.
+std::vector<edit> edits(const std::vector<QByteArray> &a, const std::vector<QByteArray> &b)
+{
+    size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head
+        && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    const int n = int(a.size() - head - tail);
+    const int m = int(b.size() - head - tail);
+    auto same = [&](int x, int y) { return a[head + size_t(x)] == b[head + size_t(y)]; };
+
+    std::vector<edit> middle;
+    const int offset = n + m + 1;
+    std::vector<int> v(size_t(2 * offset + 1), 0);
+    // trace[d]: the furthest x on each diagonal -d..d after d edits.
+    std::vector<std::vector<int>> trace;
+    bool found = n == 0 && m == 0;
+    const int limit = int(std::min<qint64>(maxEdits, maxSteps / (qint64(n) + m + 1)));
+    for (int d = 0; !found && d <= n + m && d <= limit; ++d) {
+        for (int k = -d; k <= d; k += 2) {
+            int x = k == -d || (k != d && v[size_t(offset + k - 1)] < v[size_t(offset + k + 1)])
+                ? v[size_t(offset + k + 1)]
+                : v[size_t(offset + k - 1)] + 1;
+            int y = x - k;
+            while (x < n && y < m && same(x, y)) {
+                ++x;
+                ++y;
+            }
+            v[size_t(offset + k)] = x;
+            if (x >= n && y >= m)
+                found = true;
+        }
+        trace.emplace_back(v.begin() + offset - d, v.begin() + offset + d + 1);
+    }
+    if (!found) {
+        middle.assign(size_t(n), edit::Remove);
+        middle.insert(middle.end(), size_t(m), edit::Add);
+    } else if (n + m > 0) {
+        int x = n;
+        int y = m;
+        for (int d = int(trace.size()) - 1; d > 0; --d) {
+            const std::vector<int> &before = trace[size_t(d - 1)];
+            auto at = [&](int k) { return before[size_t(k + d - 1)]; };
+            const int k = x - y;
+            const int previousK = k == -d || (k != d && at(k - 1) < at(k + 1)) ? k + 1 : k - 1;
+            const int previousX = at(previousK);
+            const int previousY = previousX - previousK;
+            while (x > previousX && y > previousY) {
+                middle.push_back(edit::Keep);
+                --x;
+                --y;
+            }
+            middle.push_back(x == previousX ? edit::Add : edit::Remove);
+            x = previousX;
+            y = previousY;
+        }
+        for (; x > 0; --x)
+            middle.push_back(edit::Keep);
+        std::reverse(middle.begin(), middle.end());
+    }
+    std::vector<edit> result(head, edit::Keep);
+    result.insert(result.end(), middle.begin(), middle.end());
+    result.insert(result.end(), tail, edit::Keep);
+    return result;
+}
+
+QByteArray hunkRange(int start, int count)
+{
+    // An empty range names the line before it, as patch reads it.
+    const int first = count == 0 ? start : start + 1;
+    return count == 1 ? QByteArray::number(first)
+                      : QByteArray::number(first) + ',' + QByteArray::number(count);
+}
+
+// A name as a diff shows it: printable, one line.
+QByteArray shown(const QString &name)
+{
+    return terminal::printable(name).replace(QLatin1Char('\n'), QLatin1Char('?')).toUtf8();
+}
+
+// The files below dir (hidden ones too) by their names relative to it; the
+// wizard's record .wiz at the top is its own, not the template's.
+QMap<QString, QString> filesBelow(const QString &dir)
+{
+    QMap<QString, QString> files;
+    if (dir.isEmpty())
+        return files;
+    // A link is never followed out of the folder; the wizard writes none.
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+        QDirIterator::Subdirectories);
+    const QDir base(dir);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = base.relativeFilePath(path);
+        if (!name.startsWith(QLatin1String(".wiz/")))
+            files.insert(name, path);
+    }
+    return files;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The unified diff of two texts with three lines of context, labelled
+// fromName and toName; empty when they are equal.
+QByteArray unifiedDiff(const QByteArray &from, const QByteArray &to, const QByteArray &fromName,
+    const QByteArray &toName)
+{
+    if (from == to)
+        return QByteArray();
+    const std::vector<QByteArray> a = lines(from);
+    const std::vector<QByteArray> b = lines(to);
+    const std::vector<edit> script = edits(a, b);
+    // Where each edit stands in a and in b.
+    std::vector<int> atA(script.size() + 1), atB(script.size() + 1);
+    for (size_t i = 0; i < script.size(); ++i) {
+        atA[i + 1] = atA[i] + (script[i] != edit::Add);
+        atB[i + 1] = atB[i] + (script[i] != edit::Remove);
+    }
+    QByteArray result = "--- " + fromName + "\n+++ " + toName + "\n";
+    auto line = [&](char mark, const QByteArray &text) {
+        result += mark + text;
+        if (!text.endsWith('\n'))
+            result += "\n\\ No newline at end of file\n";
+    };
+    size_t i = 0;
+    while (i < script.size()) {
+        while (i < script.size() && script[i] == edit::Keep)
+            ++i;
+        if (i == script.size())
+            break;
+        const size_t start = i > size_t(context) ? i - size_t(context) : 0;
+        // The hunk ends once more than two contexts of kept lines follow.
+        size_t end = i;
+        size_t kept = 0;
+        for (size_t j = i; j < script.size(); ++j) {
+            if (script[j] != edit::Keep) {
+                end = j + 1;
+                kept = 0;
+            } else if (++kept > size_t(2 * context)) {
+                break;
+            }
+        }
+        end = std::min(script.size(), end + size_t(context));
+        result += "@@ -" + hunkRange(atA[start], atA[end] - atA[start]) + " +"
+            + hunkRange(atB[start], atB[end] - atB[start]) + " @@\n";
+        for (size_t j = start; j < end; ++j) {
+            switch (script[j]) {
+            case edit::Keep:
+                line(' ', a[size_t(atA[j])]);
+                break;
+            case edit::Remove:
+                line('-', a[size_t(atA[j])]);
+                break;
+            case edit::Add:
+                line('+', b[size_t(atB[j])]);
+                break;
+            }
+        }
+        i = end;
+    }
+    return result;
+}
+
+// What differs between the expected files and those written, as a diff whose
+// lines, like diff's own, are never translated.
+QByteArray differences(
+    const QMap<QString, QString> &expected, const QMap<QString, QString> &written)
+{
+    QByteArray report;
+    QStringList names = expected.keys() + written.keys();
+    names.sort();
+    names.removeDuplicates();
+    for (const QString &name : std::as_const(names)) {
+        if (!written.contains(name)) {
+            report += "only expected: " + shown(name) + '\n';
+            continue;
+        }
+        if (!expected.contains(name)) {
+            report += "only written: " + shown(name) + '\n';
+            continue;
+        }
+        const QByteArray want = readAll(expected.value(name));
+        const QByteArray got = readAll(written.value(name));
+        if (want == got)
+            continue;
+        if (want.contains('\0') || got.contains('\0')) {
+            report += "binary files expected/" + shown(name) + " and written/" + shown(name)
+                + " differ\n";
+            continue;
+        }
+        report += unifiedDiff(want, got, "expected/" + shown(name), "written/" + shown(name));
+    }
+    return report;
+}
+
+// A scratch run of the program itself, sealed from the user's settings,
+// remembered answers and language, as on a build server.
+struct caseRun
+{
+    int status = -1;
+    QByteArray err;
+    bool finished = false;
+};
+
+caseRun runWizard(const QString &folder, const QStringList &arguments, const QString &scratch,
+    const QString &location, bool trust)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char *own : { "config", "data", "cache", "runtime", "work" })
+        QDir(scratch).mkpath(QLatin1String(own));
+    QFile::setPermissions(scratch + QStringLiteral("/runtime"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), scratch + QStringLiteral("/cache"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch + QStringLiteral("/runtime"));
+    environment.insert(QStringLiteral("WIZ_FIXED_GUIDS"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QLatin1String(fixedDate));
+
+    QStringList all { QStringLiteral("--batch"), QStringLiteral("--template"), folder,
+        QStringLiteral("/path=") + location };
+    if (trust)
+        all << QStringLiteral("--trust");
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setArguments(all + arguments);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(scratch + QStringLiteral("/work"));
+    process.setStandardOutputFile(QProcess::nullDevice());
+    // A run left behind by an interrupted test would write on into a scratch
+    // folder that is gone; it ends, and cleans up, with this process.
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process.start();
+    caseRun run;
+    if (!process.waitForFinished(caseTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.finished = true;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// Removes the folder name in the folder open as parent, and all below it,
+// without following a link anywhere.
+bool removeTree(int parent, const char *name)
+{
+    const int dir = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return errno == ENOENT;
+    DIR *entries = fdopendir(dir);
+    if (!entries) {
+        close(dir);
+        return false;
+    }
+    bool ok = true;
+    while (const dirent *entry = readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat status;
+        if (fstatat(dir, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            ok = false;
+            continue;
+        }
+        if (S_ISDIR(status.st_mode))
+            ok = removeTree(dir, entry->d_name) && ok;
+        else
+            ok = unlinkat(dir, entry->d_name, 0) == 0 && ok;
+    }
+    closedir(entries);
+    return unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
+}
+
+// Writes bytes as the new file name below the folder open as root, making
+// the folders on its way; nothing through a link, nothing over a file.
+bool writeFile(int root, const QString &name, const QByteArray &bytes, bool executable)
+{
+    const QStringList parts = name.split(QLatin1Char('/'));
+    int dir = fcntl(root, F_DUPFD_CLOEXEC, 0);
+    for (qsizetype i = 0; dir >= 0 && i + 1 < parts.size(); ++i) {
+        const QByteArray part = QFile::encodeName(parts.at(i));
+        if (mkdirat(dir, part.constData(), 0777) != 0 && errno != EEXIST) {
+            close(dir);
+            return false;
+        }
+        const int next
+            = openat(dir, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        close(dir);
+        dir = next;
+    }
+    if (dir < 0)
+        return false;
+    const int file = openat(dir, QFile::encodeName(parts.last()).constData(),
+        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, executable ? 0777 : 0666);
+    close(dir);
+    if (file < 0)
+        return false;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = write(file, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        done += written;
+    }
+    return close(file) == 0 && done == bytes.size();
+}
+
+// Replaces caseDir/expected with exactly the files written: built beside it
+// and swapped in at once, so an interrupted bless leaves the old tree whole.
+QString bless(const QString &caseDir, const QMap<QString, QString> &written)
+{
+    const auto failure = [](const QString &what) {
+        return QCoreApplication::translate("templateTest", "cannot write %1: %2")
+            .arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+    };
+    const char newName[] = ".expected.new";
+    const QString expected = QStringLiteral("expected/");
+    const int dir = open(
+        QFile::encodeName(caseDir).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return failure(expected);
+    // What an interrupted bless left.
+    removeTree(dir, newName);
+    QString error;
+    const int fresh = mkdirat(dir, newName, 0777) == 0
+        ? openat(dir, newName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+        : -1;
+    if (fresh < 0)
+        error = failure(expected);
+    for (auto it = written.begin(); error.isEmpty() && it != written.end(); ++it) {
+        struct stat status;
+        const bool executable = ::stat(QFile::encodeName(it.value()).constData(), &status) == 0
+            && (status.st_mode & S_IXUSR);
+        if (!writeFile(fresh, it.key(), readAll(it.value()), executable))
+            error = failure(expected + it.key());
+    }
+    if (fresh >= 0)
+        close(fresh);
+    if (error.isEmpty()) {
+        // Swapped at once where there is an old tree, then the old one removed.
+        if (renameat2(dir, newName, dir, "expected", RENAME_EXCHANGE) != 0
+            && (errno != ENOENT || renameat2(dir, newName, dir, "expected", RENAME_NOREPLACE) != 0))
+            error = failure(expected);
+    }
+    removeTree(dir, newName);
+    close(dir);
+    return error;
+}
+
+// The case's own small file name, read through no link.
+enum class caseFile { Absent, Read, Unusable };
+caseFile readCaseFile(const QString &caseDir, const char *name, QByteArray *bytes)
+{
+    const QByteArray path = QFile::encodeName(caseDir + QLatin1Char('/') + QLatin1String(name));
+    const int file = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0)
+        return errno == ENOENT ? caseFile::Absent : caseFile::Unusable;
+    struct stat status;
+    QFile reader;
+    const bool ok = fstat(file, &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_size <= 1024 * 1024 && reader.open(file, QIODevice::ReadOnly);
+    if (ok)
+        *bytes = reader.readAll();
+    reader.close();
+    close(file);
+    return ok ? caseFile::Read : caseFile::Unusable;
+}
+
+QString unusable(const char *name)
+{
+    return QCoreApplication::translate(
+        "templateTest", "cannot read %1: it must be a file of at most 1 MiB, not a link")
+        .arg(QLatin1String(name));
+}
+
+struct caseOutcome
+{
+    enum { Passed, Blessed, Failed } result = Failed;
+    QString reason; // why it failed, one line
+    QByteArray details; // the diff, or the run's standard error
+};
+
+caseOutcome runCase(const QString &folder, const QString &caseDir, const QString &scratch,
+    const wizRequest &request)
+{
+    caseOutcome outcome;
+    QByteArray args;
+    const caseFile argsFile = readCaseFile(caseDir, "args", &args);
+    if (argsFile == caseFile::Unusable) {
+        outcome.reason = unusable("args");
+        return outcome;
+    }
+    if (argsFile == caseFile::Absent) {
+        outcome.reason = QCoreApplication::translate(
+            "templateTest", "no file args (the run's arguments, one a line)");
+        return outcome;
+    }
+    QStringList arguments;
+    for (QString line : QString::fromUtf8(args).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        // The location is the case's own scratch folder, the template DIR.
+        if (line.startsWith(QLatin1String("/path=")) || line == QLatin1String("--template")
+            || line == QLatin1String("--test-template")) {
+            outcome.reason = QCoreApplication::translate("templateTest",
+                "args may not hold %1: each case has its own location and runs "
+                "the template under test")
+                                 .arg(line.section(QLatin1Char('='), 0, 0));
+            return outcome;
+        }
+        arguments << line;
+    }
+
+    int expectedStatus = 0;
+    QByteArray statusText;
+    const caseFile statusFile = readCaseFile(caseDir, "status", &statusText);
+    if (statusFile == caseFile::Unusable) {
+        outcome.reason = unusable("status");
+        return outcome;
+    }
+    if (statusFile == caseFile::Read) {
+        bool ok = false;
+        expectedStatus = statusText.trimmed().toInt(&ok);
+        if (!ok) {
+            outcome.reason = QCoreApplication::translate(
+                "templateTest", "the file status holds no exit status");
+            return outcome;
+        }
+    }
+
+    const QString location = scratch + QStringLiteral("/location");
+    QDir().mkpath(location);
+    const caseRun run = runWizard(folder, arguments, scratch, location, request.trust);
+    if (!run.finished) {
+        outcome.reason
+            = QCoreApplication::translate("templateTest", "the run did not finish in %1 seconds")
+                  .arg(caseTimeoutMs / 1000);
+        return outcome;
+    }
+    if (run.status != expectedStatus) {
+        outcome.reason = QCoreApplication::translate("templateTest", "exit status %1, expected %2")
+                             .arg(run.status)
+                             .arg(expectedStatus);
+        outcome.details = run.err;
+        return outcome;
+    }
+    QByteArray mustHold;
+    const caseFile stderrFile = readCaseFile(caseDir, "stderr", &mustHold);
+    if (stderrFile == caseFile::Unusable) {
+        outcome.reason = unusable("stderr");
+        return outcome;
+    }
+    if (stderrFile == caseFile::Read) {
+        const QList<QByteArray> got = run.err.split('\n');
+        for (QByteArray line : mustHold.split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty())
+                continue;
+            if (std::none_of(got.begin(), got.end(),
+                    [&line](const QByteArray &have) { return have.contains(line); })) {
+                outcome.reason = QCoreApplication::translate(
+                    "templateTest", "standard error lacks the line \"%1\"")
+                                     .arg(QString::fromUtf8(line));
+                outcome.details = run.err;
+                return outcome;
+            }
+        }
+    }
+
+    const QString expectedDir = caseDir + QStringLiteral("/expected");
+    const bool hasExpected = QFileInfo(expectedDir).isDir();
+    // A case that expects a failure and no tree has nothing more to compare.
+    if (expectedStatus != 0 && !hasExpected) {
+        outcome.result = caseOutcome::Passed;
+        return outcome;
+    }
+    const QStringList made = QDir(location).entryList(
+        QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QString project;
+    if (made.size() == 1 && QFileInfo(location + QLatin1Char('/') + made.first()).isDir())
+        project = location + QLatin1Char('/') + made.first();
+    const QMap<QString, QString> written = filesBelow(project);
+    if (request.bless) {
+        if (project.isEmpty()) {
+            outcome.reason
+                = QCoreApplication::translate("templateTest", "the run made no project folder");
+            return outcome;
+        }
+        outcome.reason = bless(caseDir, written);
+        if (!outcome.reason.isEmpty())
+            return outcome;
+        outcome.result = caseOutcome::Blessed;
+        return outcome;
+    }
+    if (!hasExpected) {
+        outcome.reason = QCoreApplication::translate(
+            "templateTest", "no folder expected/ (write it with --bless)");
+        return outcome;
+    }
+    outcome.details = differences(filesBelow(expectedDir), written);
+    if (outcome.details.isEmpty())
+        outcome.result = caseOutcome::Passed;
+    else
+        outcome.reason = QCoreApplication::translate("templateTest", "the files differ");
+    return outcome;
+}
+
+void print(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+} // namespace
+
+int templateTest::run(const wizRequest &request)
+{
+    const QString folder = QDir(request.testFolder).absolutePath();
+    // Whether the template can be used at all is told once, with its mistakes.
+    pluginEntry entry;
+    QString mistakes;
+    if (!pluginCatalog::folderEntry(
+            folder, pluginCatalog::WithoutIcons, &entry, &mistakes, request.trust)) {
+        std::fprintf(stderr, "wiz: %s\n",
+            qPrintable(terminal::printable(folderTemplate::unusable(folder, mistakes))));
+        return 1;
+    }
+    const QString tests = folder + QStringLiteral("/tests");
+    const QStringList cases = QDir(tests).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    if (cases.isEmpty()) {
+        std::fprintf(stderr, "wiz: %s\n",
+            qPrintable(terminal::printable(QCoreApplication::translate("templateTest",
+                "%1 has no test cases: each is a folder %1/CASE with a file args (the "
+                "arguments, one a line) and a folder expected")
+                                               .arg(tests))));
+        return 1;
+    }
+    // Ctrl+C or a signal ends the test as it ends a run: its scratch folder removed.
+    interruptGuard guard;
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/wiz-test-XXXXXX"));
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "wiz: %s\n",
+            qPrintable(
+                QCoreApplication::translate("templateTest", "cannot make a scratch folder: %1")
+                    .arg(scratch.errorString())));
+        return 1;
+    }
+    interruptGuard::setScratchFolder(QFile::encodeName(scratch.path()));
+    struct forget
+    {
+        ~forget() { interruptGuard::setScratchFolder(QByteArray()); }
+    } beforeRemoval;
+    int failed = 0;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const QString &name = cases.at(i);
+        const caseOutcome outcome = runCase(folder, tests + QLatin1Char('/') + name,
+            scratch.path() + QLatin1Char('/') + QString::number(i), request);
+        // The first word of each line is for scripts, as diff's headers are:
+        // never translated.
+        const QByteArray shownName = terminal::printable(name).toUtf8();
+        switch (outcome.result) {
+        case caseOutcome::Passed:
+            print("pass " + shownName + '\n');
+            break;
+        case caseOutcome::Blessed:
+            print("blessed " + shownName + '\n');
+            break;
+        case caseOutcome::Failed:
+            ++failed;
+            print("FAIL " + shownName + ": " + terminal::printable(outcome.reason).toUtf8() + '\n');
+            print(outcome.details);
+            break;
+        }
+        std::fflush(stdout);
+    }
+    if (failed == 0)
+        return 0;
+    std::fprintf(stderr, "wiz: %s\n",
+        qPrintable(QCoreApplication::translate("templateTest", "%1 of %2 test cases of %3 failed")
+                       .arg(failed)
+                       .arg(cases.size())
+                       .arg(terminal::printable(folder))));
+    return 1;
+}
