@@ -915,7 +915,7 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
     </message>
     <message>
         <source>Start &amp;over</source>
-        <translation>Von &amp;vorn</translation>
+        <translation>Von vor&amp;n</translation>
     </message>
     <message>
         <source>Forget the choices made for this file&apos;s conflicting regions</source>
