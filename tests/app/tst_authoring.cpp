@@ -1,3 +1,4 @@
+#include "finishedrun.h"
 #include "wiztest.h"
 
 #include <QDir>
@@ -28,12 +29,7 @@ private slots:
     void helpOfAFolder();
 
 private:
-    struct Run
-    {
-        int status = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = wiztest::FinishedRun;
     // language: the user's, such as "de" or "de_AT"; empty: none (English).
     static Run wiz(const QStringList &arguments, const QByteArray &language = QByteArray());
     // A template folder with a text option and a binary file, its cases the
@@ -63,18 +59,7 @@ tst_authoring::Run tst_authoring::wiz(const QStringList &arguments, const QByteA
         language.isEmpty() ? QStringLiteral("C.UTF-8") : QString::fromLatin1(language + ".UTF-8"));
     environment.insert("LANGUAGE", QString::fromLatin1(language));
     process.setProcessEnvironment(environment);
-    process.start();
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        qWarning("wiz did not finish in time");
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return wiztest::runToEnd(process, 60000);
 }
 
 void tst_authoring::writeTemplate(const QString &folder, const Tree &tests)

@@ -1,3 +1,4 @@
+#include "finishedrun.h"
 #include "fixturedir.h"
 #include "wiztest.h"
 
@@ -73,12 +74,7 @@ private slots:
     void usageInEachLanguage();
 
 private:
-    struct Run
-    {
-        int status = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = wiztest::FinishedRun;
     static Run wiz(const QStringList &arguments, const QString &workingDir,
         const QString &program = QStringLiteral(WIZ_BUILD_DIR "/wiz"),
         const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
@@ -147,18 +143,7 @@ tst_cli::Run tst_cli::wiz(const QStringList &arguments, const QString &workingDi
     process.setArguments(arguments);
     process.setWorkingDirectory(workingDir);
     process.setProcessEnvironment(environment);
-    process.start();
-    Run run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        qWarning("wiz did not finish in time");
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return wiztest::runToEnd(process);
 }
 
 void tst_cli::init()
