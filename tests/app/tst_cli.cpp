@@ -89,7 +89,6 @@ private:
     // The system's environment with the listing's debug lines turned on.
     static QProcessEnvironment listingShown();
     // Every file below dir with its bytes.
-    static QMap<QString, QByteArray> snapshot(const QString &dir);
     // Environment of a run whose writes below prefix go through the injector.
     static QProcessEnvironment injected(
         const QString &prefix, const char *variable, const char *value);
@@ -110,14 +109,6 @@ QProcessEnvironment tst_cli::listingShown()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_LOGGING_RULES", "wiz.listing.debug=true");
     return environment;
-}
-
-QMap<QString, QByteArray> tst_cli::snapshot(const QString &dir)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString &name : wiztest::tree(dir))
-        files.insert(name, wiztest::readAll(dir + '/' + name));
-    return files;
 }
 
 QProcessEnvironment tst_cli::injected(
@@ -378,7 +369,7 @@ void tst_cli::rerunReportsWhatItDid()
     run = solestore(out, { "--verbose" });
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, created);
-    const QMap<QString, QByteArray> fresh = snapshot(out + "/m");
+    const QMap<QString, QByteArray> fresh = wiztest::contents(out + "/m");
 
     // The user edits one file, another user's file is linked in the place of a
     // second, a directory stands in the place of a third.
@@ -397,7 +388,7 @@ void tst_cli::rerunReportsWhatItDid()
     };
     const ino_t unchangedInode = inode(out + "/m/m.cpp");
     const QByteArray unchangedBytes = wiztest::readAll(out + "/m/m.cpp");
-    const QMap<QString, QByteArray> before = snapshot(out);
+    const QMap<QString, QByteArray> before = wiztest::contents(out);
     const QByteArray report = "unchanged m/m.cpp\nunchanged m/m.dsp\n"
                               "failed m/m.dsw: Is a directory\nreplace m/m.h\n"
                               "failed m/main.cpp: it is a symbolic link\n";
@@ -405,7 +396,7 @@ void tst_cli::rerunReportsWhatItDid()
     run = solestore(out, { "--dry-run" });
     QCOMPARE(run.status, 3);
     QCOMPARE(run.out, report);
-    QCOMPARE(snapshot(out), before);
+    QCOMPARE(wiztest::contents(out), before);
 
     run = solestore(out, { "-v" });
     QCOMPARE(run.status, 3);
@@ -427,7 +418,7 @@ void tst_cli::fullDiskKeepsEditedFiles()
     // wiz --undo first, which a full disk refuses before anything is written.
     const QString out = m_dir->path();
     QCOMPARE(solestore(out, { "--no-record" }).status, 0);
-    const QMap<QString, QByteArray> fresh = snapshot(out + "/m");
+    const QMap<QString, QByteArray> fresh = wiztest::contents(out + "/m");
     QMap<QString, QByteArray> edited;
     for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
         edited.insert(it.key(), "// the user's own work\r\n" + it.value());
@@ -460,7 +451,7 @@ void tst_cli::fullDiskKeepsEditedFiles()
     QVERIFY(QDir(out).mkdir("new"));
     environment.insert("WIZ_FULL_PREFIX", out + "/new/");
     QCOMPARE(solestore(out + "/new", { "--no-record" }, environment).status, 3);
-    const QMap<QString, QByteArray> written = snapshot(out + "/new/m");
+    const QMap<QString, QByteArray> written = wiztest::contents(out + "/new/m");
     QVERIFY(!written.isEmpty() && written.size() < fresh.size());
     for (auto it = written.cbegin(); it != written.cend(); ++it)
         QCOMPARE(it.value(), fresh.value(it.key()));
@@ -492,7 +483,7 @@ void tst_cli::concurrentRunsWriteWholeFiles()
                      "Create C++ Scripted UI / Panel")
                      .status,
             0);
-        const QMap<QString, QByteArray> files = snapshot(alone + "/m");
+        const QMap<QString, QByteArray> files = wiztest::contents(alone + "/m");
         for (auto it = files.cbegin(); it != files.cend(); ++it)
             possible[it.key()] << masked(it.value());
     }
@@ -511,7 +502,7 @@ void tst_cli::concurrentRunsWriteWholeFiles()
         QVERIFY(process->waitForFinished(60000));
         QCOMPARE(process->exitCode(), 0);
     }
-    const QMap<QString, QByteArray> shared = snapshot(out + "/shared/m");
+    const QMap<QString, QByteArray> shared = wiztest::contents(out + "/shared/m");
     QCOMPARE(shared.keys(), possible.keys());
     for (auto it = shared.cbegin(); it != shared.cend(); ++it)
         QVERIFY2(possible.value(it.key()).contains(masked(it.value())), qPrintable(it.key()));
@@ -969,12 +960,12 @@ void tst_cli::dryRunPredicts()
     const auto scripted = [&](const QString &flag) {
         return solestore(out, { "/title=T", flag }, environment, "Create C++ Scripted UI / Panel");
     };
-    const QMap<QString, QByteArray> before = snapshot(m_dir->path());
-    const QMap<QString, QByteArray> outside = snapshot(elsewhere);
+    const QMap<QString, QByteArray> before = wiztest::contents(m_dir->path());
+    const QMap<QString, QByteArray> outside = wiztest::contents(elsewhere);
 
     const Run dry = scripted("--dry-run");
     QCOMPARE(dry.status, status);
-    QCOMPARE(snapshot(m_dir->path()), before);
+    QCOMPARE(wiztest::contents(m_dir->path()), before);
     QCOMPARE(dry.out.contains("failed "), status == 3);
 
     const Run run = scripted("-v");
@@ -983,7 +974,7 @@ void tst_cli::dryRunPredicts()
     if (status == 1)
         QCOMPARE(run.err, dry.err);
     // Nothing reached the folder that a link points to.
-    QCOMPARE(snapshot(elsewhere), outside);
+    QCOMPARE(wiztest::contents(elsewhere), outside);
 }
 
 void tst_cli::dryRunChangesNoSetting()
@@ -1049,7 +1040,7 @@ void tst_cli::signalsCleanUp()
     const QString temp = out + "/tmp";
     QVERIFY(QDir().mkpath(temp));
     QCOMPARE(solestore(out).status, 0);
-    const QMap<QString, QByteArray> fresh = snapshot(out + "/m");
+    const QMap<QString, QByteArray> fresh = wiztest::contents(out + "/m");
     for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
         wiztest::writeAll(out + "/m/" + it.key(), "edited\n");
 
@@ -1186,7 +1177,7 @@ void tst_cli::templateFolderRuns()
     QCOMPARE(run.out, out);
     QVERIFY2(run.err.contains(err), run.err.constData());
     if (!written.isEmpty())
-        QCOMPARE(snapshot(location + "/meter"), written);
+        QCOMPARE(wiztest::contents(location + "/meter"), written);
     else if (status != 0 || arguments.contains("--dry-run"))
         QVERIFY(!QFileInfo::exists(location + "/meter"));
 }

@@ -143,10 +143,7 @@ tst_updaterun::Run tst_updaterun::generate(const Tree &files, const QStringList 
 
 Tree tst_updaterun::tree(bool withRecord) const
 {
-    Tree files;
-    for (const QString &name : wiztest::tree(project(), withRecord))
-        files.insert(name, wiztest::readAll(project() + '/' + name));
-    return files;
+    return wiztest::contents(project(), withRecord);
 }
 
 void tst_updaterun::update_data()

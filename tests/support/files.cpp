@@ -34,3 +34,11 @@ QStringList wiztest::tree(const QString &dir, bool withRecord)
     names.sort();
     return names;
 }
+
+QMap<QString, QByteArray> wiztest::contents(const QString &dir, bool withRecord)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : tree(dir, withRecord))
+        files.insert(name, readAll(dir + QLatin1Char('/') + name));
+    return files;
+}

@@ -2,6 +2,7 @@
 #define FILES_H
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ void writeAll(const QString &path, const QByteArray &bytes);
 // record of how a project was made (.wiz) is left out unless withRecord:
 // it is the wizard's, not the template's.
 QStringList tree(const QString &dir, bool withRecord = false);
+// Each file of tree() with its bytes, to compare a whole folder before and after.
+QMap<QString, QByteArray> contents(const QString &dir, bool withRecord = false);
 
 } // namespace wiztest
 

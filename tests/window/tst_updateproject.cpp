@@ -55,10 +55,7 @@ using Tree = QMap<QString, QByteArray>;
 
 Tree snapshot(const QString &dir)
 {
-    Tree files;
-    for (const QString &name : wiztest::tree(dir, true))
-        files.insert(name, wiztest::readAll(dir + '/' + name));
-    return files;
+    return wiztest::contents(dir, true);
 }
 
 // A member of the record, "date", or of its template, "template/version".

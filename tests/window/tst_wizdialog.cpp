@@ -754,10 +754,7 @@ using Tree = QMap<QString, QByteArray>;
 
 Tree snapshot(const QString &dir)
 {
-    Tree files;
-    for (const QString &name : wiztest::tree(dir, true))
-        files.insert(name, wiztest::readAll(dir + '/' + name));
-    return files;
+    return wiztest::contents(dir, true);
 }
 
 void writeReviewTemplate(const QString &folder, const QByteArray &version, const Tree &files)
