@@ -1,10 +1,12 @@
 // template.json text: every input either parses or gives at least one message
-// in the "template.json: ..." form; a manifest that parses describes itself and
+// in the "template.json:LINE:COLUMN: ..." form; a manifest that parses describes itself and
 // gives option values from its own defaults without a mistake, and its name
 // rule reads back.
 #include "manifest.h"
 #include "namerule.h"
 #include "options.h"
+
+#include <QRegularExpression>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!templateJson::parse(json, &manifest, &errors)) {
         if (errors.isEmpty())
             std::abort();
+        static const QRegularExpression placed(
+            QStringLiteral("^template\\.json:[1-9][0-9]*:[1-9][0-9]*: "));
         for (const QString &error : errors) {
-            if (!error.startsWith(QLatin1String("template.json")))
+            if (!placed.match(error).hasMatch())
                 std::abort();
         }
         return 0;

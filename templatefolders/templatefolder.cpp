@@ -125,9 +125,9 @@ QString componentProblem(const QString &component)
 }
 
 // The UTF-8 text of a stored text file, in place: its own bytes without a
-// byte-order mark, or Windows-1252 made UTF-8. False with *line when the
-// bytes are not UTF-8.
-bool toText(QByteArray *bytes, const QString &encoding, int *line)
+// byte-order mark, or Windows-1252 made UTF-8. False with *position
+// ("LINE:COLUMN") of the first byte that is not UTF-8.
+bool toText(QByteArray *bytes, const QString &encoding, QString *position)
 {
     if (encoding == u"windows-1252") {
         *bytes = cp1252::decode(*bytes).toUtf8();
@@ -135,8 +135,15 @@ bool toText(QByteArray *bytes, const QString &encoding, int *line)
     }
     if (bytes->startsWith(utf8Bom))
         bytes->remove(0, 3);
-    *line = fileContent::invalidUtf8Line(*bytes);
-    return *line == 0;
+    const qsizetype invalid = fileContent::invalidUtf8Offset(*bytes);
+    if (invalid >= 0)
+        *position = fileContent::position(*bytes, invalid);
+    return invalid < 0;
+}
+
+QString notUtf8(const QString &label, const QString &position)
+{
+    return tr("%1:%2: not valid UTF-8; give the file's encoding in a rule").arg(label, position);
 }
 
 // Every mistake of a text file's content, found once at load; nothing of it
@@ -144,16 +151,20 @@ bool toText(QByteArray *bytes, const QString &encoding, int *line)
 bool checkText(QByteArray *bytes, const templateFolder::File &file, placeholders::Names &names,
     const QString &label, QStringList *errors)
 {
-    int line = 0;
-    if (!toText(bytes, file.encoding, &line)) {
-        errors->append(
-            tr("%1:%2: not valid UTF-8; give the file's encoding in a rule").arg(label).arg(line));
+    QString position;
+    if (!toText(bytes, file.encoding, &position)) {
+        errors->append(notUtf8(label, position));
         return false;
     }
-    placeholders::Error error;
+    std::vector<placeholders::Error> found;
     if (file.content == templateFolder::File::Rendered
-        && !placeholders::check(names, fileContent::view(*bytes), true, &error)) {
-        errors->append(QStringLiteral("%1:%2: %3").arg(label).arg(error.line).arg(error.message));
+        && !placeholders::check(names, fileContent::view(*bytes), true, &found)) {
+        for (const placeholders::Error &error : found)
+            errors->append(QStringLiteral("%1:%2:%3: %4")
+                               .arg(label)
+                               .arg(error.line)
+                               .arg(error.column)
+                               .arg(error.message));
         return false;
     }
     return true;
@@ -171,10 +182,14 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
         errors->append(error);
         return false;
     }
-    templateManifest manifest;
-    if (!templateJson::parse(tree, &manifest, errors))
-        return false;
+    // A manifest with mistakes still gives what the files are checked
+    // against, so that every mistake is told at once; one that is no JSON
+    // gives nothing.
     const qsizetype errorsBefore = errors->size();
+    templateManifest manifest;
+    templateJson::parse(tree, &manifest, errors);
+    if (!manifest.source)
+        return false;
     const folderTree::Kind root = tree.kindOf(QStringLiteral("files"));
     if (root != folderTree::Folder) {
         errors->append(root == folderTree::Missing
@@ -184,11 +199,12 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
     }
 
     // Every part, read through descriptors: what was checked is what is read.
+    // A part the walk refused is not read again for the icon.
+    const qsizetype beforeWalk = errors->size();
     const QList<folderTree::Entry> found = tree.walk(
         [](const QString &path) { return path.startsWith(QLatin1String("files/")); }, errors);
-    if (errors->size() != errorsBefore
-        || !templateJson::check(manifest, tree, wizardVersion, errors))
-        return false;
+    if (errors->size() == beforeWalk)
+        templateJson::check(manifest, tree, wizardVersion, errors);
     QStringList stored;
     QHash<QString, folderTree::Entry> contents;
     for (const folderTree::Entry &entry : found) {
@@ -203,6 +219,8 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
     QList<QList<qsizetype>> rulesOf(stored.size());
     for (qsizetype r = 0; r < manifest.files.size(); ++r) {
         const templateFileRule &rule = manifest.files.at(r);
+        if (rule.match.isEmpty())
+            continue; // told as the manifest's own mistake
         const QRegularExpression expression = glob(rule.match);
         QStringList matched;
         for (qsizetype f = 0; f < stored.size(); ++f) {
@@ -211,21 +229,22 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
                 matched.append(stored.at(f));
             }
         }
+        const QString path = QStringLiteral("files[%1]").arg(r);
         if (matched.isEmpty())
-            errors->append(tr("template.json: files[%1].match: \"%2\" matches no file under files/")
-                               .arg(r)
-                               .arg(rule.match));
+            errors->append(tr("%1: \"%2\" matches no file under files/")
+                               .arg(templateJson::where(manifest, path + QLatin1String(".match")),
+                                   rule.match));
         else if (!rule.rename.isEmpty() && matched.size() > 1)
-            errors->append(
-                tr("template.json: files[%1].rename: the rule matches %2 files (%3, ...); "
-                   "a rename needs a rule that matches one")
-                    .arg(r)
-                    .arg(matched.size())
-                    .arg(matched.mid(0, 2).join(QStringLiteral(", "))));
+            errors->append(tr("%1: the rule matches %2 files (%3, ...); a rename needs a rule "
+                              "that matches one")
+                               .arg(templateJson::where(manifest, path + QLatin1String(".rename")))
+                               .arg(matched.size())
+                               .arg(matched.mid(0, 2).join(QStringLiteral(", "))));
     }
 
     auto files = std::make_shared<QList<File>>();
     auto names = std::make_shared<placeholders::Names>(manifest.options);
+    names->setDoubtful(manifest.brokenOptions);
     names->setPartialReader([opened](const QString &name, QByteArray *bytes, QString *error) {
         // A partial is named by the template: it stays inside partials/.
         const QStringList parts = name.split(u'/');
@@ -254,6 +273,11 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
     });
     qsizetype kept = 0;
     for (qsizetype f = 0; f < stored.size(); ++f) {
+        // A file under a rule that is wrong would be checked with the wrong
+        // encoding or name: its mistakes could be that rule's.
+        if (std::any_of(rulesOf.at(f).begin(), rulesOf.at(f).end(),
+                [&](qsizetype r) { return manifest.brokenRules.contains(r); }))
+            continue;
         File file;
         file.stored = stored.at(f);
         const QString label = QLatin1String("files/") + file.stored;
@@ -284,7 +308,7 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
             placeholders::Error error;
             if (!placeholders::check(*names, fileContent::view(text), false, &error)) {
                 // A rename's mistakes are the manifest's, reported when it was read.
-                if (rename.isEmpty())
+                if (rename.isEmpty() && !names->doubtful(fileContent::view(text)))
                     errors->append(label + QLatin1String(": ") + error.message);
                 pathFine = false;
                 break;
@@ -404,10 +428,9 @@ bool templateFolder::readAgain(const File &file, QByteArray *bytes, renderResult
         result->errors.append(tr("%1: cannot be read: %2").arg(label, reason));
         return false;
     }
-    int line = 0;
-    if (file.content != File::Binary && !toText(bytes, file.encoding, &line)) {
-        result->errors.append(
-            tr("%1:%2: not valid UTF-8; give the file's encoding in a rule").arg(label).arg(line));
+    QString position;
+    if (file.content != File::Binary && !toText(bytes, file.encoding, &position)) {
+        result->errors.append(notUtf8(label, position));
         return false;
     }
     return true;
@@ -436,8 +459,11 @@ bool templateFolder::produce(const Planned &planned, placeholders::Renderer &ren
         rendered.reserve(text.size() + text.size() / 8);
         placeholders::Error error;
         if (!renderer.render(fileContent::view(text), true, &rendered, &error)) {
-            result->errors.append(
-                QStringLiteral("%1:%2: %3").arg(label).arg(error.line).arg(error.message));
+            result->errors.append(QStringLiteral("%1:%2:%3: %4")
+                                      .arg(label)
+                                      .arg(error.line)
+                                      .arg(error.column)
+                                      .arg(error.message));
             return false;
         }
         text = std::move(rendered);

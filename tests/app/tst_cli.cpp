@@ -1345,7 +1345,7 @@ void tst_cli::templateFolderListed()
     QCOMPARE(list.status, 0);
     QCOMPARE(list.out, QByteArray("Fixture Recorder\nFixture Folder\n"));
     QVERIFY2(
-        list.err.contains("Template folder ./plugins/broken is left out: template.json: "
+        list.err.contains("Template folder ./plugins/broken is left out: template.json:9:54: "
                           "options[0].kind: \"colour\" is not one of text, yes-no, choice, list\n"),
         list.err.constData());
 
@@ -1365,7 +1365,7 @@ void tst_cli::templateFolderListed()
 
     const Run paths = wiz({ "--paths" }, m_dir->path());
     QVERIFY2(paths.out.contains(
-                 "./plugins\n    broken: template.json: options[0].kind: \"colour\" "
+                 "./plugins\n    broken: template.json:9:54: options[0].kind: \"colour\" "
                  "is not one of text, yes-no, choice, list\n    Fixture Recorder (Rec.so)\n"
                  "    Fixture Folder (sampler/)\n"),
         paths.out.constData());
@@ -1389,26 +1389,27 @@ void tst_cli::templateFolderMistakes_data()
     QTest::addColumn<QByteArray>("message");
     QTest::newRow("unknown member")
         << "template.json" << QByteArray("\"version\"") << QByteArray("\"colour\": 1, \"version\"")
-        << QByteArray("template.json: colour: unknown member; the members here are $schema,");
+        << QByteArray("template.json:5:15: colour: unknown member; the members here are $schema,");
     QTest::newRow("no title") << "template.json" << QByteArray("\"title\"")
                               << QByteArray("\"name\": {}, \"tytle\"")
-                              << QByteArray("template.json: title: missing");
+                              << QByteArray("template.json:1:1: title: missing");
     QTest::newRow("condition with a value that is no choice")
         << "template.json" << QByteArray("\"when\": \"docs\"}")
         << QByteArray("\"when\": \"style == odd\"}")
-        << QByteArray("template.json: files[1].when: \"odd\" is not one of the choices of "
+        << QByteArray("template.json:15:38: files[1].when: \"odd\" is not one of the choices of "
                       "\"style\": plain, fancy");
     QTest::newRow("rule that matches no file")
         << "template.json" << QByteArray("\"raw.txt\"") << QByteArray("\"nothing/*\"")
-        << QByteArray("template.json: files[2].match: \"nothing/*\" matches no file under files/");
+        << QByteArray(
+               "template.json:16:19: files[2].match: \"nothing/*\" matches no file under files/");
     QTest::newRow("not JSON") << "template.json" << QByteArray("{") << QByteArray("[")
                               << QByteArray("template.json:");
     QTest::newRow("unknown placeholder")
         << "files/README.md" << QByteArray("%{style}") << QByteArray("%{stlye}")
-        << QByteArray("files/README.md:2: unknown placeholder \"%{stlye}\"");
+        << QByteArray("files/README.md:2:8: unknown placeholder \"%{stlye}\"");
     QTest::newRow("unbalanced block")
         << "files/README.md" << QByteArray("%{endif}\n") << QByteArray()
-        << QByteArray("files/README.md:3: \"%{if ...}\" is not "
+        << QByteArray("files/README.md:3:1: \"%{if ...}\" is not "
                       "closed by \"%{endif}\"");
 }
 
@@ -1599,21 +1600,22 @@ void tst_cli::templateFolderStaysInside_data()
         QTest::newRow("NUL in a rename walks up" + how) << QByteArray(
             R"({"title": "UP", "files": [{"match": "one", "rename": "..\u0000a/..\u0000b/PWNED.txt"}]})")
                                                         << flags
-                                                        << "template.json: files[0].rename: " + nul;
+                                                        << "template.json:1:54: files[0].rename: "
+                + nul;
         QTest::newRow("NUL climbs to an absolute path" + how)
-            << climb << flags << "template.json: files[0].rename: " + nul;
+            << climb << flags << "template.json:1:54: files[0].rename: " + nul;
         QTest::newRow("NUL in a default" + how)
             << R"({"title": "UP", "options": [{"name": "up", "default": "..\u0000"}])" + up << flags
-            << "template.json: options[0].default: " + nul;
+            << "template.json:1:55: options[0].default: " + nul;
     }
     QTest::newRow("NUL in a choice")
         << R"({"title": "UP", "options": [{"name": "up", "kind": "choice", "choices": ["..\u0000"]}])"
             + up
-        << QStringList() << "template.json: options[0].choices[0]: " + nul;
+        << QStringList() << "template.json:1:74: options[0].choices[0]: " + nul;
     QTest::newRow("NUL in a yes-no value")
         << R"({"title": "UP", "options": [{"name": "up", "kind": "yes-no", "default": true, "values": ["a", "..\u0000"]}])"
             + up
-        << QStringList() << "template.json: options[0].values[1]: " + nul;
+        << QStringList() << "template.json:1:95: options[0].values[1]: " + nul;
     QTest::newRow("control character given")
         << R"({"title": "UP", "options": [{"name": "up", "default": "a"}])" + up
         << QStringList { "/up=.\x01." }
