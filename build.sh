@@ -85,7 +85,10 @@ fuzz)
     for target in $targets; do
         echo "== $target, $seconds s"
         mkdir -p "build-fuzz/corpus/$target"
-        "build-fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+        dictionary=""
+        [ ! -f "fuzz/$target.dict" ] || dictionary="-dict=fuzz/$target.dict"
+        # shellcheck disable=SC2086
+        "build-fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 $dictionary \
             "build-fuzz/corpus/$target" "fuzz/corpus/$target"
     done
     ;;

@@ -6,10 +6,32 @@
 #include "namerule.h"
 #include "options.h"
 
-#include <QRegularExpression>
-
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// Whether error begins "template.json:LINE:COLUMN: ", both numbers from 1. Read
+// by hand: a regular expression matches nothing in a text that holds half of
+// a surrogate pair, as a message quoting the manifest may.
+bool placed(const QString &error)
+{
+    const QLatin1String file("template.json:");
+    if (!error.startsWith(file))
+        return false;
+    qsizetype at = file.size();
+    for (int number = 0; number < 2; ++number) {
+        const qsizetype start = at;
+        while (at < error.size() && error.at(at) >= u'0' && error.at(at) <= u'9')
+            ++at;
+        if (at == start || error.at(start) == u'0' || at == error.size() || error.at(at) != u':')
+            return false;
+        ++at;
+    }
+    return at < error.size() && error.at(at) == u' ';
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -19,10 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!templateJson::parse(json, &manifest, &errors)) {
         if (errors.isEmpty())
             std::abort();
-        static const QRegularExpression placed(
-            QStringLiteral("^template\\.json:[1-9][0-9]*:[1-9][0-9]*: "));
         for (const QString &error : errors) {
-            if (!placed.match(error).hasMatch())
+            if (!placed(error))
                 std::abort();
         }
         return 0;
