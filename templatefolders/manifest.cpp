@@ -433,19 +433,24 @@ void Checker::rule(const QJsonValue &value, const QString &path, templateManifes
         fail(path + QLatin1String(".match"), tr("missing; every rule needs a match"));
     else if (object.value(QLatin1String("match")).isString() && rule.match.isEmpty())
         fail(path + QLatin1String(".match"), tr("must not be empty"));
+    if (string(object, QStringLiteral("newline"), path + QLatin1String(".newline"), &rule.newline))
+        oneOf(rule.newline,
+            { QStringLiteral("lf"), QStringLiteral("crlf"), QStringLiteral("keep") },
+            path + QLatin1String(".newline"));
+    // A rule that says wrongly how to read its files: their mistakes are not
+    // looked for, as they might be only that.
+    const size_t beforeReading = found.size();
     if (string(
             object, QStringLiteral("encoding"), path + QLatin1String(".encoding"), &rule.encoding))
         oneOf(rule.encoding,
             { QStringLiteral("utf-8"), QStringLiteral("utf-8-bom"), QStringLiteral("windows-1252"),
                 QStringLiteral("binary") },
             path + QLatin1String(".encoding"));
-    if (string(object, QStringLiteral("newline"), path + QLatin1String(".newline"), &rule.newline))
-        oneOf(rule.newline,
-            { QStringLiteral("lf"), QStringLiteral("crlf"), QStringLiteral("keep") },
-            path + QLatin1String(".newline"));
     const QJsonValue render = object.value(QLatin1String("render"));
     if (!render.isUndefined() && isType(render, QJsonValue::Bool, path + QLatin1String(".render")))
         rule.render = render.toBool();
+    if (found.size() != beforeReading)
+        manifest->misreadingRules.append(manifest->files.size());
     string(object, QStringLiteral("when"), path + QLatin1String(".when"), &rule.when);
     if (string(object, QStringLiteral("rename"), path + QLatin1String(".rename"), &rule.rename)) {
         pathText(rule.rename, path + QLatin1String(".rename"));
@@ -584,13 +589,10 @@ void Checker::rules(const QJsonValue &value, templateManifest *manifest)
     const QJsonArray array = value.toArray();
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QString path = QStringLiteral("files[%1]").arg(i);
-        const size_t before = found.size();
         rule(array.at(i), path, manifest);
         if (manifest->files.size() == i + 1 && !manifest->files.last().when.isEmpty())
             condition(manifest->files.last().when, *manifest, manifest->options,
                 path + QLatin1String(".when"));
-        if (found.size() != before)
-            manifest->brokenRules.append(i);
     }
 }
 

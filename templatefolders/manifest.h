@@ -85,10 +85,12 @@ struct templateManifest
     // Where each member stands in the text, for the mistakes that the
     // folder's checks find later; null when the text was no JSON.
     std::shared_ptr<const jsonText> source;
-    // The options (in lower case) and rules whose own definition is wrong: a
-    // mistake elsewhere that names one may follow from it and is not told.
+    // The options (in lower case) whose own definition is wrong: a mistake
+    // elsewhere that names one may follow from it and is not told.
     QStringList brokenOptions;
-    QList<qsizetype> brokenRules;
+    // The rules whose encoding or render is wrong: their files' contents
+    // cannot be checked as they would be read.
+    QList<qsizetype> misreadingRules;
 };
 
 namespace templateJson {

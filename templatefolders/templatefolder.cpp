@@ -181,17 +181,18 @@ bool hasFilesFolder(const folderTree &tree, QStringList *errors)
 }
 
 // Every part, read through descriptors: what was checked is what is read.
-// Then the manifest's checks that read the folder, unless the walk refused a
-// part, which is not read again for the icon.
-QList<folderTree::Entry> walkParts(const templateManifest &manifest, const folderTree &tree,
-    const QString &wizardVersion, QStringList *errors)
+// Then the manifest's checks that read the folder. False when the walk
+// refused a part: what is missing then would make mistakes of its own.
+bool walkParts(const templateManifest &manifest, const folderTree &tree,
+    const QString &wizardVersion, QList<folderTree::Entry> *found, QStringList *errors)
 {
     const qsizetype before = errors->size();
-    const QList<folderTree::Entry> found = tree.walk(
+    *found = tree.walk(
         [](const QString &path) { return path.startsWith(QLatin1String("files/")); }, errors);
-    if (errors->size() == before)
-        templateJson::check(manifest, tree, wizardVersion, errors);
-    return found;
+    if (errors->size() != before)
+        return false;
+    templateJson::check(manifest, tree, wizardVersion, errors);
+    return true;
 }
 
 // The stored files under files/, sorted, with what was read of each.
@@ -370,7 +371,9 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
     if (!hasFilesFolder(tree, errors))
         return false;
 
-    const QList<folderTree::Entry> found = walkParts(manifest, tree, wizardVersion, errors);
+    QList<folderTree::Entry> found;
+    if (!walkParts(manifest, tree, wizardVersion, &found, errors))
+        return false;
     QHash<QString, folderTree::Entry> contents;
     const QStringList stored = storedFiles(found, &contents);
     const QList<QList<qsizetype>> rulesOf = rulesOfFiles(manifest, stored, errors);
@@ -381,10 +384,9 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
     names->setPartialReader(partialReader(opened));
     qsizetype kept = 0;
     for (qsizetype f = 0; f < stored.size(); ++f) {
-        // A file under a rule that is wrong would be checked with the wrong
-        // encoding or name: its mistakes could be that rule's.
+        // A file read the wrong way would show mistakes that are its rule's.
         if (std::any_of(rulesOf.at(f).begin(), rulesOf.at(f).end(),
-                [&](qsizetype r) { return manifest.brokenRules.contains(r); }))
+                [&](qsizetype r) { return manifest.misreadingRules.contains(r); }))
             continue;
         File file;
         file.stored = stored.at(f);

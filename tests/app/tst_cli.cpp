@@ -1402,6 +1402,10 @@ void tst_cli::templateFolderMistakes_data()
         << "template.json" << QByteArray("\"raw.txt\"") << QByteArray("\"nothing/*\"")
         << QByteArray(
                "template.json:16:19: files[2].match: \"nothing/*\" matches no file under files/");
+    QTest::newRow("a manifest mistake and a file mistake together")
+        << "template.json" << QByteArray("\"render\": false") << QByteArray("\"rename\": 1")
+        << QByteArray("template.json:16:40: files[2].rename: must be a string, not a number\n"
+                      "files/raw.txt:1:5: unknown placeholder \"%{rendered}\"\n");
     QTest::newRow("not JSON") << "template.json" << QByteArray("{") << QByteArray("[")
                               << QByteArray("template.json:");
     QTest::newRow("unknown placeholder")

@@ -362,6 +362,14 @@ void tst_templatefolder::manifestMistakes_data()
             "files/src/main.c:2:1: unknown placeholder \"%{nmae}\"" },
         Tree { { "README.md", "%{lic}\n%{if lic == mit}x%{endif}\n" },
             { "src/main.c", "%{lic.upper}\n%{nmae}\n" } });
+    rows("a wrong rule hides only what it reads wrongly",
+        R"({"title": "T", "files": [{"match": "*.md", "newline": "cr"}, )"
+        R"({"match": "src/*.c", "encoding": "latin1"}]})",
+        { "template.json:1:55: files[0].newline: \"cr\" is not one of lf, crlf, keep",
+            "template.json:1:95: files[1].encoding: \"latin1\" is not one of utf-8, utf-8-bom, "
+            "windows-1252, binary",
+            "files/README.md:1:1: unknown placeholder \"%{nmae}\"" },
+        Tree { { "README.md", "%{nmae}" }, { "src/main.c", "caf\xe9 %{nmae}" } });
     plainRow("a raw control character in a string", "{\"title\": \"a\tb\"}",
         "template.json:1:13: not valid JSON: a string holds the control character U+0009, which "
         "JSON takes only escaped");
