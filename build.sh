@@ -36,9 +36,10 @@ need() {
 
 # Qt's translation tools build the catalogs; qt6-translations-l10n holds Qt's
 # own texts in other languages, which the wizard loads at start; libgit2-dev
-# builds the update's merge module, and git checks its merges in the tests.
+# builds the update's merge module, and git checks its merges in the tests;
+# libjsoncpp-dev reads template folders' manifests with each value's place.
 base_packages="cmake make g++ qt6-base-dev libgl-dev qt6-tools-dev qt6-tools-dev-tools
-    qt6-l10n-tools qt6-translations-l10n libgit2-dev pkg-config"
+    qt6-l10n-tools qt6-translations-l10n libgit2-dev libjsoncpp-dev pkg-config"
 test_packages="desktop-file-utils man-db groff-base dpkg-dev file xvfb xauth gdb git
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 libxml2-utils lintian"
 
@@ -90,8 +91,11 @@ fuzz)
     for target in $targets; do
         echo "== $target, $seconds s, seed $seed"
         mkdir -p "build-fuzz/corpus/$target"
+        dictionary=""
+        [ ! -f "fuzz/$target.dict" ] || dictionary="-dict=fuzz/$target.dict"
+        # shellcheck disable=SC2086
         QT_HASH_SEED=0 "build-fuzz/fuzz/$target" -max_total_time="$seconds" -seed="$seed" \
-            -print_final_stats=1 "build-fuzz/corpus/$target" "fuzz/corpus/$target"
+            -print_final_stats=1 $dictionary "build-fuzz/corpus/$target" "fuzz/corpus/$target"
     done
     ;;
 bench)

@@ -1,5 +1,5 @@
 // template.json text: every input either parses or gives at least one message
-// in the "template.json: ..." form; a manifest that parses describes itself and
+// in the "template.json:LINE:COLUMN: ..." form; a manifest that parses describes itself and
 // gives option values from its own defaults without a mistake, and its name
 // rule reads back.
 #include "manifest.h"
@@ -8,6 +8,30 @@
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// Whether error begins "template.json:LINE:COLUMN: ", both numbers from 1. Read
+// by hand: a regular expression matches nothing in a text that holds half of
+// a surrogate pair, as a message quoting the manifest may.
+bool placed(const QString &error)
+{
+    const QLatin1String file("template.json:");
+    if (!error.startsWith(file))
+        return false;
+    qsizetype at = file.size();
+    for (int number = 0; number < 2; ++number) {
+        const qsizetype start = at;
+        while (at < error.size() && error.at(at) >= u'0' && error.at(at) <= u'9')
+            ++at;
+        if (at == start || error.at(start) == u'0' || at == error.size() || error.at(at) != u':')
+            return false;
+        ++at;
+    }
+    return at < error.size() && error.at(at) == u' ';
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -18,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (errors.isEmpty())
             std::abort();
         for (const QString &error : errors) {
-            if (!error.startsWith(QLatin1String("template.json")))
+            if (!placed(error))
                 std::abort();
         }
         return 0;

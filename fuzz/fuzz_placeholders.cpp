@@ -1,6 +1,8 @@
 // The placeholder language: the first piece (split at 0x01) is a file's text,
 // the second a condition, the third a value for the text option. Compiling
 // never crashes; a compiled text renders; a text without "%" renders as itself;
+// checking for every mistake finds the first one a single check finds, and
+// places each inside the text;
 // an identifier holds only identifier characters; a slug has no "-" at an
 // end and none doubled; the escaping filters leave no control character.
 #include "filters.h"
@@ -55,6 +57,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         const QString rendered = placeholders::render(compiled, context);
         if (!text.contains(u'%') && rendered != text)
+            std::abort();
+    }
+
+    // Every mistake of a file at once: the first is the one a single check
+    // stops at, and each has a place inside the text.
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view view(utf8.constData(), size_t(utf8.size()));
+    placeholders::Names names(options);
+    placeholders::Error first;
+    const bool fine = placeholders::check(names, view, true, &first);
+    placeholders::Names again(options);
+    std::vector<placeholders::Error> all;
+    if (placeholders::check(again, view, true, &all) != fine || all.empty() != fine
+        || all.size() > placeholders::maxMistakes + 1)
+        std::abort();
+    if (!fine
+        && (all.front().line != first.line || all.front().column != first.column
+            || all.front().message != first.message))
+        std::abort();
+    const QStringList lines = text.split(u'\n');
+    for (const placeholders::Error &mistake : all) {
+        if (mistake.message.isEmpty() || mistake.line < 1 || mistake.line > lines.size()
+            || mistake.column < 1
+            || mistake.column > lines.at(mistake.line - 1).toUcs4().size() + 1)
             std::abort();
     }
 

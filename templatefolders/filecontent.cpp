@@ -1,5 +1,6 @@
 #include "filecontent.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -75,6 +76,25 @@ int fileContent::invalidUtf8Line(QByteArrayView bytes)
 {
     const qsizetype at = firstInvalid(bytes);
     return at < 0 ? 0 : 1 + int(bytes.first(at).count('\n'));
+}
+
+qsizetype fileContent::invalidUtf8Offset(QByteArrayView bytes)
+{
+    return firstInvalid(bytes);
+}
+
+QString fileContent::position(QByteArrayView text, qsizetype offset)
+{
+    offset = qBound(qsizetype(0), offset, text.size());
+    const QByteArrayView before = text.first(offset);
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    qsizetype column = 1;
+    for (qsizetype i = std::max(lineStart, before.startsWith("\xef\xbb\xbf") ? qsizetype(3) : 0);
+         i < offset; ++i) {
+        if ((uchar(before[i]) & 0xc0) != 0x80)
+            ++column;
+    }
+    return QStringLiteral("%1:%2").arg(1 + before.count('\n')).arg(column);
 }
 
 QByteArrayView fileContent::withoutBom(QByteArrayView bytes)

@@ -16,6 +16,13 @@ namespace fileContent {
 bool isUtf8(QByteArrayView bytes);
 // The line of the first byte that is not UTF-8, from 1; 0 when all are.
 int invalidUtf8Line(QByteArrayView bytes);
+// The offset of the first byte that is not UTF-8; -1 when all are.
+qsizetype invalidUtf8Offset(QByteArrayView bytes);
+
+// "LINE:COLUMN" of the byte at offset in a UTF-8 text, both from 1; a column
+// counts characters, so an editor's cursor lands on the place. A byte-order
+// mark at the start is no character.
+QString position(QByteArrayView text, qsizetype offset);
 
 // bytes without a UTF-8 byte-order mark at their start.
 QByteArrayView withoutBom(QByteArrayView bytes);

@@ -1,5 +1,6 @@
 #include "manifest.h"
 
+#include "jsontext.h"
 #include "manifesttranslations.h"
 #include "placeholders.h"
 
@@ -8,9 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QVersionNumber>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,15 +57,39 @@ bool validVersion(const QString &text)
     return !QVersionNumber::fromString(text, &end).isNull() && end == text.size();
 }
 
-// Collects the mistakes of one manifest, each with the member's path.
+// Collects the mistakes of one manifest, each with the member's place and
+// path, and tells them in the order of the text.
 class Checker
 {
 public:
+    Checker(QStringList *errors, const jsonText *source)
+        : errors(errors)
+        , source(source)
+    {
+    }
+
     QStringList *errors;
+    const jsonText *source;
+    std::vector<std::pair<qsizetype, QString>> found; // offset, message
 
     void fail(const QString &path, const QString &message)
     {
-        errors->append(QStringLiteral("%1: %2: %3").arg(file, path, message));
+        if (!source) {
+            found.emplace_back(0, QStringLiteral("%1: %2: %3").arg(file, path, message));
+            return;
+        }
+        const qsizetype at = source->offset(path);
+        found.emplace_back(
+            at, QStringLiteral("%1:%2: %3: %4").arg(file, source->positionAt(at), path, message));
+    }
+
+    void flush()
+    {
+        std::stable_sort(found.begin(), found.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &mistake : found)
+            errors->append(mistake.second);
+        found.clear();
     }
 
     // Unknown members are mistakes too: a misspelt one would be ignored.
@@ -158,9 +186,24 @@ public:
             fail(path, tr("holds a line break"));
     }
 
+    // The manifest's parts, in the order they are read.
+    void about(const QJsonObject &object, templateManifest *manifest);
+    void nameRule(const QJsonValue &value, templateManifest *manifest);
+    void options(const QJsonValue &value, templateManifest *manifest);
+    void rules(const QJsonValue &value, templateManifest *manifest);
+
     void option(const QJsonValue &value, const QString &path, templateManifest *manifest);
+    void optionName(const QJsonObject &object, const QString &path,
+        const templateManifest &manifest, templateOption *option);
     void optionValues(const QJsonObject &object, const QString &path, templateOption *option);
+    bool only(const QJsonObject &object, const char *member, const templateOption &option,
+        templateOption::Kind kind, const QString &path);
+    void choices(const QJsonObject &object, const QString &path, templateOption *option);
+    void yesNoValues(const QJsonObject &object, const QString &path, templateOption *option);
+    void defaultValue(const QJsonObject &object, const QString &path, templateOption *option);
     void rule(const QJsonValue &value, const QString &path, templateManifest *manifest);
+    void condition(const QString &condition, const templateManifest &manifest,
+        const QList<templateOption> &before, const QString &path);
 };
 
 void Checker::option(const QJsonValue &value, const QString &path, templateManifest *manifest)
@@ -174,28 +217,7 @@ void Checker::option(const QJsonValue &value, const QString &path, templateManif
             QStringLiteral("pattern"), QStringLiteral("message"), QStringLiteral("when"),
             QStringLiteral("help"), QStringLiteral("ask") });
     templateOption option;
-    if (!object.contains(QLatin1String("name")))
-        fail(path + QLatin1String(".name"), tr("missing; every option needs a name"));
-    if (string(object, QStringLiteral("name"), path + QLatin1String(".name"), &option.name)) {
-        static const QRegularExpression form(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
-        const QString lower = option.name.toLower();
-        const auto reserved = std::find_if(std::begin(reservedNames), std::end(reservedNames),
-            [&](const char *name) { return lower == QLatin1String(name); });
-        if (!form.match(option.name).hasMatch())
-            fail(path + QLatin1String(".name"),
-                tr("\"%1\" must begin with a letter and hold only letters, digits, \"_\" and \"-\"")
-                    .arg(option.name));
-        else if (reserved != std::end(reservedNames))
-            fail(path + QLatin1String(".name"), tr("\"%1\" is a reserved name").arg(option.name));
-        else if (lower.startsWith(QLatin1String("wiz")))
-            fail(path + QLatin1String(".name"),
-                tr("\"%1\" begins with \"wiz\", which is kept for the wizard").arg(option.name));
-        else if (const templateOption *earlier = templateJson::option(*manifest, option.name))
-            fail(path + QLatin1String(".name"),
-                tr("\"%1\" is already the name of another option (\"%2\"); names are compared "
-                   "without case")
-                    .arg(option.name, earlier->name));
-    }
+    optionName(object, path, *manifest, &option);
     option.label = option.name;
     string(object, QStringLiteral("label"), path + QLatin1String(".label"), &option.label);
     string(object, QStringLiteral("help"), path + QLatin1String(".help"), &option.help);
@@ -219,24 +241,74 @@ void Checker::option(const QJsonValue &value, const QString &path, templateManif
     placeholders::Text computed;
     placeholders::Error error;
     if (option.computed()
-        && !placeholders::compile(option.defaultText, manifest->options, false, &computed, &error))
+        && !placeholders::compile(option.defaultText, manifest->options, false, &computed, &error)
+        && !placeholders::mentions(option.defaultText, manifest->brokenOptions))
         fail(path + QLatin1String(".default"),
             tr("%1; a default may use the name and the options above it").arg(error.message));
     manifest->options.append(option);
 }
 
+void Checker::optionName(const QJsonObject &object, const QString &path,
+    const templateManifest &manifest, templateOption *option)
+{
+    const QString namePath = path + QLatin1String(".name");
+    if (!object.contains(QLatin1String("name")))
+        fail(namePath, tr("missing; every option needs a name"));
+    if (!string(object, QStringLiteral("name"), namePath, &option->name))
+        return;
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
+    const QString lower = option->name.toLower();
+    const auto reserved = std::find_if(std::begin(reservedNames), std::end(reservedNames),
+        [&](const char *name) { return lower == QLatin1String(name); });
+    if (!form.match(option->name).hasMatch())
+        fail(namePath,
+            tr("\"%1\" must begin with a letter and hold only letters, digits, \"_\" and \"-\"")
+                .arg(option->name));
+    else if (reserved != std::end(reservedNames))
+        fail(namePath, tr("\"%1\" is a reserved name").arg(option->name));
+    else if (lower.startsWith(QLatin1String("wiz")))
+        fail(namePath,
+            tr("\"%1\" begins with \"wiz\", which is kept for the wizard").arg(option->name));
+    else if (const templateOption *earlier = templateJson::option(manifest, option->name))
+        fail(namePath,
+            tr("\"%1\" is already the name of another option (\"%2\"); names are compared "
+               "without case")
+                .arg(option->name, earlier->name));
+}
+
 // The members whose meaning depends on the kind: choices, values, pattern, default.
 void Checker::optionValues(const QJsonObject &object, const QString &path, templateOption *option)
 {
-    const auto only = [&](const char *member, templateOption::Kind kind, const QString &kindName) {
-        if (object.contains(QLatin1String(member)) && option->kind != kind) {
-            fail(path + u'.' + QLatin1String(member), tr("only a %1 option has it").arg(kindName));
-            return false;
-        }
-        return object.contains(QLatin1String(member));
-    };
+    choices(object, path, option);
+    yesNoValues(object, path, option);
+    const QString patternPath = path + QLatin1String(".pattern");
+    if (only(object, "pattern", *option, templateOption::Text, path)
+        && string(object, QStringLiteral("pattern"), patternPath, &option->pattern))
+        pattern(option->pattern, patternPath);
+    const QString messagePath = path + QLatin1String(".message");
+    if (string(object, QStringLiteral("message"), messagePath, &option->patternMessage)
+        && !object.contains(QLatin1String("pattern")))
+        fail(messagePath, tr("only with a pattern, whose breach it tells the user of"));
+    defaultValue(object, path, option);
+}
+
+// Whether object has member, which only an option of kind may have.
+bool Checker::only(const QJsonObject &object, const char *member, const templateOption &option,
+    templateOption::Kind kind, const QString &path)
+{
+    static const char *const kindNames[] = { "text", "yes-no", "choice", "list" };
+    if (object.contains(QLatin1String(member)) && option.kind != kind) {
+        fail(path + u'.' + QLatin1String(member),
+            tr("only a %1 option has it").arg(QLatin1String(kindNames[kind])));
+        return false;
+    }
+    return object.contains(QLatin1String(member));
+}
+
+void Checker::choices(const QJsonObject &object, const QString &path, templateOption *option)
+{
     const QString choicesPath = path + QLatin1String(".choices");
-    if (only("choices", templateOption::Choice, QStringLiteral("choice"))
+    if (only(object, "choices", *option, templateOption::Choice, path)
         && isType(object.value(QLatin1String("choices")), QJsonValue::Array, choicesPath)) {
         const QJsonArray choices = object.value(QLatin1String("choices")).toArray();
         for (qsizetype i = 0; i < choices.size(); ++i) {
@@ -273,9 +345,12 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
         fail(choicesPath, tr("missing; a choice option needs at least one choice"));
     else if (option->kind == templateOption::Choice && option->choices.isEmpty())
         fail(choicesPath, tr("empty; a choice option needs at least one choice"));
+}
 
+void Checker::yesNoValues(const QJsonObject &object, const QString &path, templateOption *option)
+{
     const QString valuesPath = path + QLatin1String(".values");
-    if (only("values", templateOption::YesNo, QStringLiteral("yes-no"))) {
+    if (only(object, "values", *option, templateOption::YesNo, path)) {
         const QJsonValue values = object.value(QLatin1String("values"));
         const QJsonArray array = values.toArray();
         if (!values.isArray() || array.size() != 2 || !array.at(0).isString()
@@ -290,16 +365,10 @@ void Checker::optionValues(const QJsonObject &object, const QString &path, templ
             pathText(option->values.at(i), itemPath);
         }
     }
+}
 
-    const QString patternPath = path + QLatin1String(".pattern");
-    if (only("pattern", templateOption::Text, QStringLiteral("text"))
-        && string(object, QStringLiteral("pattern"), patternPath, &option->pattern))
-        pattern(option->pattern, patternPath);
-    const QString messagePath = path + QLatin1String(".message");
-    if (string(object, QStringLiteral("message"), messagePath, &option->patternMessage)
-        && !object.contains(QLatin1String("pattern")))
-        fail(messagePath, tr("only with a pattern, whose breach it tells the user of"));
-
+void Checker::defaultValue(const QJsonObject &object, const QString &path, templateOption *option)
+{
     const QString defaultPath = path + QLatin1String(".default");
     const QJsonValue given = object.value(QLatin1String("default"));
     switch (option->kind) {
@@ -364,53 +433,166 @@ void Checker::rule(const QJsonValue &value, const QString &path, templateManifes
         fail(path + QLatin1String(".match"), tr("missing; every rule needs a match"));
     else if (object.value(QLatin1String("match")).isString() && rule.match.isEmpty())
         fail(path + QLatin1String(".match"), tr("must not be empty"));
+    if (string(object, QStringLiteral("newline"), path + QLatin1String(".newline"), &rule.newline))
+        oneOf(rule.newline,
+            { QStringLiteral("lf"), QStringLiteral("crlf"), QStringLiteral("keep") },
+            path + QLatin1String(".newline"));
+    // A rule that says wrongly how to read its files: their mistakes are not
+    // looked for, as they might be only that.
+    const size_t beforeReading = found.size();
     if (string(
             object, QStringLiteral("encoding"), path + QLatin1String(".encoding"), &rule.encoding))
         oneOf(rule.encoding,
             { QStringLiteral("utf-8"), QStringLiteral("utf-8-bom"), QStringLiteral("windows-1252"),
                 QStringLiteral("binary") },
             path + QLatin1String(".encoding"));
-    if (string(object, QStringLiteral("newline"), path + QLatin1String(".newline"), &rule.newline))
-        oneOf(rule.newline,
-            { QStringLiteral("lf"), QStringLiteral("crlf"), QStringLiteral("keep") },
-            path + QLatin1String(".newline"));
     const QJsonValue render = object.value(QLatin1String("render"));
     if (!render.isUndefined() && isType(render, QJsonValue::Bool, path + QLatin1String(".render")))
         rule.render = render.toBool();
+    if (found.size() != beforeReading)
+        manifest->misreadingRules.append(manifest->files.size());
     string(object, QStringLiteral("when"), path + QLatin1String(".when"), &rule.when);
     if (string(object, QStringLiteral("rename"), path + QLatin1String(".rename"), &rule.rename)) {
         pathText(rule.rename, path + QLatin1String(".rename"));
         singleLine(rule.rename, path + QLatin1String(".rename"));
         placeholders::Text text;
         placeholders::Error error;
-        if (!placeholders::compile(rule.rename, manifest->options, false, &text, &error))
+        if (!placeholders::compile(rule.rename, manifest->options, false, &text, &error)
+            && !placeholders::mentions(rule.rename, manifest->brokenOptions))
             fail(path + QLatin1String(".rename"), error.message);
     }
     manifest->files.append(rule);
 }
 
 // A condition may name only the options before it, so the dialog can show
-// or hide each option from the ones above it.
-void checkCondition(Checker &checker, const QString &condition,
-    const QList<templateOption> &options, const QList<templateOption> &before, const QString &path)
+// or hide each option from the ones above it. One that names an option whose
+// own definition is wrong is not checked: its mistake would be that one's.
+void Checker::condition(const QString &condition, const templateManifest &manifest,
+    const QList<templateOption> &before, const QString &path)
 {
+    if (placeholders::mentions(condition, manifest.brokenOptions))
+        return;
+    const QList<templateOption> &options = manifest.options;
     std::shared_ptr<const placeholders::Condition> compiled, above;
     QString message;
     if (!placeholders::compileCondition(condition, options, &compiled, &message))
-        checker.fail(path, message);
+        fail(path, message);
     else if (!placeholders::compileCondition(condition, before, &above, &message))
-        checker.fail(path,
+        fail(path,
             tr("%1 before this one; an option's condition may name only the options above it")
                 .arg(message));
     // A word that names a later option is that option, not a literal.
     for (const QString &name : placeholders::conditionOptions(compiled)) {
         if (above && !placeholders::conditionOptions(above).contains(name)) {
-            checker.fail(path,
+            fail(path,
                 tr("unknown option \"%1\" before this one; an option's condition may name only "
                    "the options above it")
                     .arg(name));
             break;
         }
+    }
+}
+
+// The members about the template itself: its title, texts, icon and version.
+void Checker::about(const QJsonObject &object, templateManifest *manifest)
+{
+    members(object, QString(),
+        { QStringLiteral("$schema"), QStringLiteral("title"), QStringLiteral("description"),
+            QStringLiteral("icon"), QStringLiteral("version"), QStringLiteral("requires"),
+            QStringLiteral("message"), QStringLiteral("name"), QStringLiteral("options"),
+            QStringLiteral("files"), QStringLiteral("translations") });
+    QString schema;
+    string(object, QStringLiteral("$schema"), QStringLiteral("$schema"), &schema);
+    if (!object.contains(QLatin1String("title")))
+        fail(QStringLiteral("title"), tr("missing; every template needs a title"));
+    else if (string(object, QStringLiteral("title"), QStringLiteral("title"), &manifest->title)) {
+        if (manifest->title.trimmed().isEmpty())
+            fail(QStringLiteral("title"), tr("must not be empty"));
+        singleLine(manifest->title, QStringLiteral("title"));
+    }
+    string(object, QStringLiteral("description"), QStringLiteral("description"),
+        &manifest->description);
+    string(object, QStringLiteral("message"), QStringLiteral("message"), &manifest->message);
+    string(object, QStringLiteral("version"), QStringLiteral("version"), &manifest->version);
+    bool iconFine = false;
+    if (string(object, QStringLiteral("icon"), QStringLiteral("icon"), &manifest->icon)) {
+        const QString suffix = QFileInfo(manifest->icon).suffix().toLower();
+        if (suffix != u"png" && suffix != u"svg" && suffix != u"xpm")
+            fail(QStringLiteral("icon"),
+                tr("\"%1\" is not a PNG, SVG or XPM file (.png, .svg, .xpm)").arg(manifest->icon));
+        else if (QDir::isAbsolutePath(manifest->icon)
+            || manifest->icon.split(u'/').contains(QLatin1String("..")))
+            fail(QStringLiteral("icon"),
+                tr("\"%1\" must be a path inside the template folder").arg(manifest->icon));
+        else
+            iconFine = true;
+    }
+    if (string(object, QStringLiteral("requires"), QStringLiteral("requires"),
+            &manifest->requiredVersion)
+        && !validVersion(manifest->requiredVersion)) {
+        fail(QStringLiteral("requires"),
+            tr("\"%1\" is not a version such as 1.2 or 1.2.3").arg(manifest->requiredVersion));
+        manifest->requiredVersion.clear();
+    }
+    // What is wrong here is not looked for in the folder as well.
+    if (!iconFine)
+        manifest->icon.clear();
+}
+
+void Checker::nameRule(const QJsonValue &value, templateManifest *manifest)
+{
+    if (value.isUndefined() || !isType(value, QJsonValue::Object, QStringLiteral("name")))
+        return;
+    const QJsonObject rule = value.toObject();
+    members(rule, QStringLiteral("name"),
+        { QStringLiteral("rule"), QStringLiteral("pattern"), QStringLiteral("message") });
+    if (string(rule, QStringLiteral("rule"), QStringLiteral("name.rule"), &manifest->nameRule))
+        oneOf(manifest->nameRule,
+            { QStringLiteral("identifier"), QStringLiteral("directory"),
+                QStringLiteral("pattern") },
+            QStringLiteral("name.rule"));
+    string(rule, QStringLiteral("message"), QStringLiteral("name.message"), &manifest->nameMessage);
+    const bool hasPattern = string(
+        rule, QStringLiteral("pattern"), QStringLiteral("name.pattern"), &manifest->namePattern);
+    if (manifest->nameRule == u"pattern" && !rule.contains(QLatin1String("pattern")))
+        fail(QStringLiteral("name.pattern"), tr("missing; the rule \"pattern\" needs one"));
+    else if (hasPattern && manifest->nameRule != u"pattern")
+        fail(QStringLiteral("name.pattern"), tr("only the rule \"pattern\" has one"));
+    else if (hasPattern)
+        pattern(manifest->namePattern, QStringLiteral("name.pattern"));
+}
+
+void Checker::options(const QJsonValue &value, templateManifest *manifest)
+{
+    if (value.isUndefined() || !isType(value, QJsonValue::Array, QStringLiteral("options")))
+        return;
+    const QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const size_t before = found.size();
+        option(array.at(i), QStringLiteral("options[%1]").arg(i), manifest);
+        const QString name = array.at(i).toObject().value(QLatin1String("name")).toString();
+        if (found.size() != before && !name.isEmpty())
+            manifest->brokenOptions.append(name.toLower());
+    }
+    // Conditions once every option is known, so a misplaced name is told as such.
+    for (qsizetype i = 0; i < manifest->options.size(); ++i) {
+        if (!manifest->options.at(i).when.isEmpty())
+            condition(manifest->options.at(i).when, *manifest, manifest->options.mid(0, i),
+                QStringLiteral("options[%1].when").arg(i));
+    }
+}
+
+void Checker::rules(const QJsonValue &value, templateManifest *manifest)
+{
+    if (value.isUndefined() || !isType(value, QJsonValue::Array, QStringLiteral("files")))
+        return;
+    const QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString path = QStringLiteral("files[%1]").arg(i);
+        rule(array.at(i), path, manifest);
+        if (manifest->files.size() == i + 1 && !manifest->files.last().when.isEmpty())
+            condition(manifest->files.last().when, *manifest, manifest->options,
+                path + QLatin1String(".when"));
     }
 }
 
@@ -425,111 +607,38 @@ const templateOption *templateJson::option(const templateManifest &manifest, con
     return nullptr;
 }
 
+QString templateJson::where(const templateManifest &manifest, const QString &path)
+{
+    if (!manifest.source)
+        return QStringLiteral("%1: %2").arg(file, path);
+    return QStringLiteral("%1:%2: %3").arg(file, manifest.source->position(path), path);
+}
+
 bool templateJson::parse(const QByteArray &json, templateManifest *manifest, QStringList *errors)
 {
     const qsizetype errorsBefore = errors->size();
     *manifest = templateManifest();
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        const int line = int(json.left(parseError.offset).count('\n')) + 1;
-        errors->append(
-            tr("%1:%2: not valid JSON: %3").arg(file).arg(line).arg(parseError.errorString()));
+    auto source = std::make_shared<jsonText>();
+    QString syntax;
+    if (!source->read(json, &syntax)) {
+        errors->append(QStringLiteral("%1:%2").arg(file, syntax));
         return false;
     }
-    if (!document.isObject()) {
-        errors->append(tr("%1: must hold one JSON object, the manifest").arg(file));
+    if (!source->root().isObject()) {
+        errors->append(tr("%1:%2: must hold one JSON object, the manifest")
+                           .arg(file, source->position(QString())));
         return false;
     }
-    Checker checker { errors };
-    const QJsonObject object = document.object();
-    checker.members(object, QString(),
-        { QStringLiteral("$schema"), QStringLiteral("title"), QStringLiteral("description"),
-            QStringLiteral("icon"), QStringLiteral("version"), QStringLiteral("requires"),
-            QStringLiteral("message"), QStringLiteral("name"), QStringLiteral("options"),
-            QStringLiteral("files"), QStringLiteral("translations") });
-    QString schema;
-    checker.string(object, QStringLiteral("$schema"), QStringLiteral("$schema"), &schema);
-    if (!object.contains(QLatin1String("title")))
-        checker.fail(QStringLiteral("title"), tr("missing; every template needs a title"));
-    else if (checker.string(
-                 object, QStringLiteral("title"), QStringLiteral("title"), &manifest->title)) {
-        if (manifest->title.trimmed().isEmpty())
-            checker.fail(QStringLiteral("title"), tr("must not be empty"));
-        checker.singleLine(manifest->title, QStringLiteral("title"));
-    }
-    checker.string(object, QStringLiteral("description"), QStringLiteral("description"),
-        &manifest->description);
-    checker.string(
-        object, QStringLiteral("message"), QStringLiteral("message"), &manifest->message);
-    checker.string(
-        object, QStringLiteral("version"), QStringLiteral("version"), &manifest->version);
-    if (checker.string(object, QStringLiteral("icon"), QStringLiteral("icon"), &manifest->icon)) {
-        const QString suffix = QFileInfo(manifest->icon).suffix().toLower();
-        if (suffix != u"png" && suffix != u"svg" && suffix != u"xpm")
-            checker.fail(QStringLiteral("icon"),
-                tr("\"%1\" is not a PNG, SVG or XPM file (.png, .svg, .xpm)").arg(manifest->icon));
-        else if (QDir::isAbsolutePath(manifest->icon)
-            || manifest->icon.split(u'/').contains(QLatin1String("..")))
-            checker.fail(QStringLiteral("icon"),
-                tr("\"%1\" must be a path inside the template folder").arg(manifest->icon));
-    }
-    if (checker.string(object, QStringLiteral("requires"), QStringLiteral("requires"),
-            &manifest->requiredVersion)
-        && !validVersion(manifest->requiredVersion))
-        checker.fail(QStringLiteral("requires"),
-            tr("\"%1\" is not a version such as 1.2 or 1.2.3").arg(manifest->requiredVersion));
-
-    const QJsonValue name = object.value(QLatin1String("name"));
-    if (!name.isUndefined() && checker.isType(name, QJsonValue::Object, QStringLiteral("name"))) {
-        const QJsonObject rule = name.toObject();
-        checker.members(rule, QStringLiteral("name"),
-            { QStringLiteral("rule"), QStringLiteral("pattern"), QStringLiteral("message") });
-        if (checker.string(
-                rule, QStringLiteral("rule"), QStringLiteral("name.rule"), &manifest->nameRule))
-            checker.oneOf(manifest->nameRule,
-                { QStringLiteral("identifier"), QStringLiteral("directory"),
-                    QStringLiteral("pattern") },
-                QStringLiteral("name.rule"));
-        checker.string(rule, QStringLiteral("message"), QStringLiteral("name.message"),
-            &manifest->nameMessage);
-        const bool hasPattern = checker.string(rule, QStringLiteral("pattern"),
-            QStringLiteral("name.pattern"), &manifest->namePattern);
-        if (manifest->nameRule == u"pattern" && !rule.contains(QLatin1String("pattern")))
-            checker.fail(
-                QStringLiteral("name.pattern"), tr("missing; the rule \"pattern\" needs one"));
-        else if (hasPattern && manifest->nameRule != u"pattern")
-            checker.fail(QStringLiteral("name.pattern"), tr("only the rule \"pattern\" has one"));
-        else if (hasPattern)
-            checker.pattern(manifest->namePattern, QStringLiteral("name.pattern"));
-    }
-
-    const QJsonValue options = object.value(QLatin1String("options"));
-    if (!options.isUndefined()
-        && checker.isType(options, QJsonValue::Array, QStringLiteral("options"))) {
-        const QJsonArray array = options.toArray();
-        for (qsizetype i = 0; i < array.size(); ++i)
-            checker.option(array.at(i), QStringLiteral("options[%1]").arg(i), manifest);
-        // Conditions once every option is known, so a misplaced name is told as such.
-        for (qsizetype i = 0; i < manifest->options.size(); ++i) {
-            if (!manifest->options.at(i).when.isEmpty())
-                checkCondition(checker, manifest->options.at(i).when, manifest->options,
-                    manifest->options.mid(0, i), QStringLiteral("options[%1].when").arg(i));
-        }
-    }
-
-    const QJsonValue files = object.value(QLatin1String("files"));
-    if (!files.isUndefined() && checker.isType(files, QJsonValue::Array, QStringLiteral("files"))) {
-        const QJsonArray array = files.toArray();
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            const QString path = QStringLiteral("files[%1]").arg(i);
-            checker.rule(array.at(i), path, manifest);
-            if (manifest->files.size() == i + 1 && !manifest->files.last().when.isEmpty())
-                checkCondition(checker, manifest->files.last().when, manifest->options,
-                    manifest->options, path + QLatin1String(".when"));
-        }
-    }
-    manifestTranslations::read(object.value(QLatin1String("translations")), manifest, errors);
+    manifest->source = source;
+    Checker checker(errors, source.get());
+    const QJsonObject object = source->root().toObject();
+    checker.about(object, manifest);
+    checker.nameRule(object.value(QLatin1String("name")), manifest);
+    checker.options(object.value(QLatin1String("options")), manifest);
+    checker.rules(object.value(QLatin1String("files")), manifest);
+    manifestTranslations::read(object.value(QLatin1String("translations")), manifest,
+        [&](const QString &path, const QString &message) { checker.fail(path, message); });
+    checker.flush();
     return errors->size() == errorsBefore;
 }
 
@@ -548,7 +657,7 @@ bool templateJson::check(const templateManifest &manifest, const folderTree &tre
     const QString &wizardVersion, QStringList *errors, QByteArray *icon)
 {
     const qsizetype errorsBefore = errors->size();
-    Checker checker { errors };
+    Checker checker(errors, manifest.source.get());
     if (!manifest.icon.isEmpty()) {
         folderTree::Entry file;
         QString error;
@@ -564,6 +673,7 @@ bool templateJson::check(const templateManifest &manifest, const folderTree &tre
         checker.fail(QStringLiteral("requires"),
             tr("the template needs wizard version %1 or later; this is %2")
                 .arg(manifest.requiredVersion, wizardVersion));
+    checker.flush();
     return errors->size() == errorsBefore;
 }
 

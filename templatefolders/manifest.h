@@ -12,9 +12,15 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
+class jsonText;
+
 // A template folder's template.json, read and checked member by member. Every
-// mistake is one line "template.json: MEMBER.PATH: what is wrong", such as
-// template.json: options[1].kind: "colour" is not one of text, yes-no, choice
+// mistake is one line "template.json:LINE:COLUMN: MEMBER.PATH: what is wrong",
+// such as
+// template.json:12:17: options[1].kind: "colour" is not one of text, yes-no, choice
+// in the order of the text.
 
 struct templateOption
 {
@@ -75,13 +81,24 @@ struct templateManifest
     QList<templateFileRule> files;
     QMap<QString, templateTranslation> translations; // by language: "de", "pt_BR"
     QJsonObject translationsJson; // as written, for the description
+
+    // Where each member stands in the text, for the mistakes that the
+    // folder's checks find later; null when the text was no JSON.
+    std::shared_ptr<const jsonText> source;
+    // The options (in lower case) whose own definition is wrong: a mistake
+    // elsewhere that names one may follow from it and is not told.
+    QStringList brokenOptions;
+    // The rules whose encoding or render is wrong: their files' contents
+    // cannot be checked as they would be read.
+    QList<qsizetype> misreadingRules;
 };
 
 namespace templateJson {
 
 // The manifest from JSON text; false with *errors filled on any mistake.
 // Checks everything that needs no other file: members, types, option names,
-// choices, patterns and conditions.
+// choices, patterns and conditions. With mistakes, *manifest still holds what
+// could be read, so the folder's files can be checked against it too.
 bool parse(const QByteArray &json, templateManifest *manifest, QStringList *errors);
 
 // folder/template.json parsed, plus the checks that need the folder but none
@@ -108,6 +125,10 @@ bool check(const templateManifest &manifest, const folderTree &tree, const QStri
 // "pattern", "message", "when", "help"}]}. Absent manifest members are absent
 // here too.
 QJsonObject description(const templateManifest &manifest, const QString &folder);
+
+// "template.json:LINE:COLUMN: PATH", the start of a mistake in the member at
+// path of a manifest read from text.
+QString where(const templateManifest &manifest, const QString &path);
 
 // The option whose name is name, compared without case, or null.
 const templateOption *option(const templateManifest &manifest, const QString &name);

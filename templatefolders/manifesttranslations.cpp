@@ -14,16 +14,13 @@ QString tr(const char *text)
 class Reader
 {
 public:
-    Reader(templateManifest *manifest, QStringList *errors)
-        : manifest(manifest)
-        , errors(errors)
+    Reader(templateManifest *manifest, const manifestTranslations::Fail &fail)
+        : fail(fail)
+        , manifest(manifest)
     {
     }
 
-    void fail(const QString &path, const QString &message)
-    {
-        errors->append(QStringLiteral("template.json: %1: %2").arg(path, message));
-    }
+    const manifestTranslations::Fail fail;
 
     // An object whose members are only known ones; false when it is none.
     bool object(const QJsonValue &value, const QString &path, const QStringList &known)
@@ -79,10 +76,11 @@ public:
         templateTranslation *translation)
     {
         const templateOption *known = templateJson::option(*manifest, name);
-        if (!known) {
+        // An option whose definition is wrong was told already.
+        if (!known && !manifest->brokenOptions.contains(name.toLower()))
             fail(path, tr("\"%1\" is no option of this template").arg(name));
+        if (!known)
             return;
-        }
         if (!object(value, path,
                 { QStringLiteral("label"), QStringLiteral("help"), QStringLiteral("message"),
                     QStringLiteral("choices") }))
@@ -109,7 +107,6 @@ public:
 
 private:
     templateManifest *manifest;
-    QStringList *errors;
 };
 
 // The translations for locale, the language alone ("de") first and then the
@@ -136,11 +133,11 @@ void replace(QString *text, const QString &translation)
 } // namespace
 
 void manifestTranslations::read(
-    const QJsonValue &value, templateManifest *manifest, QStringList *errors)
+    const QJsonValue &value, templateManifest *manifest, const Fail &fail)
 {
     if (value.isUndefined())
         return;
-    Reader reader(manifest, errors);
+    Reader reader(manifest, fail);
     if (!reader.object(value, QStringLiteral("translations"), {}))
         return;
     const QJsonObject languages = value.toObject();

@@ -507,6 +507,9 @@ public:
         this->out = out;
     }
 
+    // Every mistake into *all instead of stopping at the first; only to check.
+    void collectInto(std::vector<Error> *all) { this->all = all; }
+
     bool run(Error *error)
     {
         this->error = error;
@@ -514,15 +517,19 @@ public:
             const size_t percent = text.find('%', at);
             if (percent == std::string_view::npos)
                 break;
-            if (!step(percent))
-                return false;
+            resume = percent + 2;
+            if (!step(percent)) {
+                if (!all || stopped || all->size() >= maxMistakes)
+                    return false;
+                at = std::max(at, resume);
+            }
         }
         if (!frames.isEmpty())
             return fail(frames.last().at,
                 frames.last().loop ? tr("\"%{for ...}\" is not closed by \"%{endfor}\"")
                                    : tr("\"%{if ...}\" is not closed by \"%{endif}\""));
         copyText(at, text.size());
-        return true;
+        return !failed;
     }
 
 private:
@@ -545,6 +552,10 @@ private:
     Renderer *renderer = nullptr;
     QByteArray *out = nullptr;
     Error *error = nullptr;
+    std::vector<Error> *all = nullptr;
+    bool failed = false;
+    bool stopped = false; // a mistake after which the rest cannot be followed
+    size_t resume = 0; // where to go on after a mistake in the tag at hand
     bool active = true;
     size_t at = 0;
     bool trimBefore = false, trimAfter = false; // the tag at hand has "-" on that side
@@ -561,8 +572,25 @@ private:
 
     bool fail(size_t where, const QString &message)
     {
-        error->line = 1 + int(std::count(text.begin(), text.begin() + qptrdiff(where), '\n'));
-        error->message = message;
+        failed = true;
+        if (all && text.compare(where, 2, "%{") == 0) {
+            const size_t end = tagEnd(text, where);
+            if (names.doubtful(text.substr(where, end == std::string_view::npos ? 2 : end - where)))
+                return false;
+        }
+        Error found;
+        found.line = 1 + int(std::count(text.begin(), text.begin() + qptrdiff(where), '\n'));
+        const size_t newline = where == 0 ? std::string_view::npos : text.rfind('\n', where - 1);
+        found.column = 1;
+        for (size_t i = newline == std::string_view::npos ? 0 : newline + 1; i < where; ++i) {
+            if ((uchar(text[i]) & 0xc0) != 0x80)
+                ++found.column;
+        }
+        found.message = message;
+        if (all)
+            all->push_back(std::move(found));
+        else
+            *error = std::move(found);
         return false;
     }
 
@@ -586,6 +614,7 @@ private:
             return fail(percent,
                 tr("\"%{\" is not closed by \"}\" on its line; write \"%%{\" for a literal "
                    "\"%{\""));
+        resume = end + 1;
         std::string_view inside = text.substr(percent + 2, end - percent - 2);
         trimBefore = !inside.empty() && inside.front() == '-';
         if (trimBefore)
@@ -752,7 +781,9 @@ private:
                 tr("the block tag \"%1\" is allowed only in file contents")
                     .arg(tagText(percent, end)));
         int condition = -1;
-        if (!conditionOf(percent, end, keyword, rest, &condition))
+        // While checking everything, a block whose condition is wrong still
+        // takes its "%{endif}".
+        if (!conditionOf(percent, end, keyword, rest, &condition) && !all)
             return false;
         const bool wasActive = active;
         cutAround(percent, end, true);
@@ -773,7 +804,7 @@ private:
         }
         if (top.sawElse)
             return fail(percent, tr("\"%1\" after \"%{else}\"").arg(tagText(percent, end)));
-        top.sawElse = condition < 0;
+        top.sawElse = equalsWord(keyword, "else");
         active = top.outer && !top.taken && (condition < 0 || decide(condition));
         top.taken = top.taken || active;
         return true;
@@ -844,7 +875,33 @@ private:
     }
 
     // "%{for NAME in LIST}": the text up to "%{endfor}" once for each value.
+    // While checking everything, a wrong one still opens a loop of its name,
+    // so that its "%{endfor}" and its variable are not told as mistakes too.
     bool forTag(size_t percent, size_t end, std::string_view rest)
+    {
+        if (openLoop(percent, end, rest))
+            return true;
+        if (!all || !blocks || stopped)
+            return false;
+        size_t first = 0;
+        while (first < rest.size() && isBlank(rest[first]))
+            ++first;
+        size_t last = first;
+        while (last < rest.size() && !isBlank(rest[last]))
+            ++last;
+        Frame frame;
+        frame.loop = true;
+        frame.outer = active;
+        frame.at = percent;
+        frame.variable = rest.substr(first, last - first);
+        cutAround(percent, end, true);
+        frame.bodyStart = at;
+        active = false;
+        frames.append(frame);
+        return false;
+    }
+
+    bool openLoop(size_t percent, size_t end, std::string_view rest)
     {
         const QStringList words = fromUtf8(rest).simplified().split(u' ');
         static const QRegularExpression form(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
@@ -868,8 +925,10 @@ private:
         if (!list || list->kind != templateOption::List)
             return fail(percent,
                 tr("\"%1\": \"%2\" is no list option").arg(tagText(percent, end), words.at(2)));
-        if (frames.size() >= 100)
+        if (frames.size() >= 100) {
+            stopped = true;
             return fail(percent, tr("blocks are nested more than 100 deep"));
+        }
         size_t first = 0;
         while (first < rest.size() && isBlank(rest[first]))
             ++first;
@@ -913,8 +972,10 @@ private:
     bool openBlock(size_t percent, bool outer, int condition)
     {
         // Blocks nest no deeper than this in any sensible text.
-        if (frames.size() >= 100)
+        if (frames.size() >= 100) {
+            stopped = true;
             return fail(percent, tr("blocks are nested more than 100 deep"));
+        }
         active = outer && out && decide(condition);
         Frame frame;
         frame.outer = outer;
@@ -1012,7 +1073,11 @@ int placeholders::Names::partial(std::string_view name, int depth, QString *erro
     Partial &checked = m_partials[size_t(index)];
     checked.checking = false;
     if (!fine) {
-        checked.failure = QStringLiteral("%1:%2: %3").arg(path).arg(inner.line).arg(inner.message);
+        checked.failure = QStringLiteral("%1:%2:%3: %4")
+                              .arg(path)
+                              .arg(inner.line)
+                              .arg(inner.column)
+                              .arg(inner.message);
         *error = checked.failure;
         return -1;
     }
@@ -1092,6 +1157,38 @@ const QByteArray &placeholders::Renderer::value(int index)
 bool placeholders::check(Names &names, std::string_view text, bool blocks, Error *error)
 {
     return Scanner(names, text, blocks).run(error);
+}
+
+bool placeholders::check(
+    Names &names, std::string_view text, bool blocks, std::vector<Error> *errors)
+{
+    Scanner scanner(names, text, blocks);
+    scanner.collectInto(errors);
+    Error ignored;
+    return scanner.run(&ignored);
+}
+
+bool placeholders::mentions(QStringView text, const QStringList &names)
+{
+    if (names.isEmpty())
+        return false;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool inWord = i < text.size() && isNameChar(text.at(i));
+        if (inWord && start < 0)
+            start = i;
+        if (!inWord && start >= 0) {
+            if (names.contains(text.mid(start, i - start).toString().toLower()))
+                return true;
+            start = -1;
+        }
+    }
+    return false;
+}
+
+bool placeholders::Names::doubtful(std::string_view tag) const
+{
+    return !m_doubtful.isEmpty() && mentions(fromUtf8(tag), m_doubtful);
 }
 
 bool placeholders::compile(

@@ -67,6 +67,7 @@ struct Context
 struct Error
 {
     int line = 0; // from 1
+    int column = 0; // from 1, in characters
     QString message;
 };
 
@@ -94,6 +95,11 @@ public:
     explicit Names(const QList<templateOption> &options);
 
     const QList<templateOption> &options() const { return m_options; }
+
+    // Options whose own definition is wrong (lower case): a tag that names
+    // one may be wrong only because of it, so its mistakes are not told.
+    void setDoubtful(const QStringList &options) { m_doubtful = options; }
+    bool doubtful(std::string_view tag) const;
 
     // The index of the placeholder whose text (between "%{" and "}") is
     // inside, or -1 with *error.
@@ -134,6 +140,7 @@ private:
     std::deque<Partial> m_partials;
 
     QList<templateOption> m_options;
+    QStringList m_doubtful;
     std::deque<std::string> m_texts; // the keys below point into these
     std::unordered_map<std::string_view, int> m_placeholderIndex;
     std::unordered_map<std::string_view, int> m_conditionIndex;
@@ -169,6 +176,14 @@ private:
 // Checks text as it would be rendered, without rendering it; resolves its
 // names into names. False with *error on the first mistake.
 bool check(Names &names, std::string_view text, bool blocks, Error *error);
+// The same, telling every mistake (up to maxMistakes) in *errors: a tag in
+// error is passed over, and a block or loop whose opening tag is wrong still
+// takes its closing tag, so that one mistake is told once.
+bool check(Names &names, std::string_view text, bool blocks, std::vector<Error> *errors);
+constexpr size_t maxMistakes = 100;
+
+// Whether text names one of names (lower case) as a whole word.
+bool mentions(QStringView text, const QStringList &names);
 
 // A text checked on its own, for names and manifest members; cheap to copy.
 struct Text

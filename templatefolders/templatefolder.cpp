@@ -125,9 +125,9 @@ QString componentProblem(const QString &component)
 }
 
 // The UTF-8 text of a stored text file, in place: its own bytes without a
-// byte-order mark, or Windows-1252 made UTF-8. False with *line when the
-// bytes are not UTF-8.
-bool toText(QByteArray *bytes, const QString &encoding, int *line)
+// byte-order mark, or Windows-1252 made UTF-8. False with *position
+// ("LINE:COLUMN") of the first byte that is not UTF-8.
+bool toText(QByteArray *bytes, const QString &encoding, QString *position)
 {
     if (encoding == u"windows-1252") {
         *bytes = cp1252::decode(*bytes).toUtf8();
@@ -135,8 +135,15 @@ bool toText(QByteArray *bytes, const QString &encoding, int *line)
     }
     if (bytes->startsWith(utf8Bom))
         bytes->remove(0, 3);
-    *line = fileContent::invalidUtf8Line(*bytes);
-    return *line == 0;
+    const qsizetype invalid = fileContent::invalidUtf8Offset(*bytes);
+    if (invalid >= 0)
+        *position = fileContent::position(*bytes, invalid);
+    return invalid < 0;
+}
+
+QString notUtf8(const QString &label, const QString &position)
+{
+    return tr("%1:%2: not valid UTF-8; give the file's encoding in a rule").arg(label, position);
 }
 
 // Every mistake of a text file's content, found once at load; nothing of it
@@ -144,65 +151,75 @@ bool toText(QByteArray *bytes, const QString &encoding, int *line)
 bool checkText(QByteArray *bytes, const templateFolder::File &file, placeholders::Names &names,
     const QString &label, QStringList *errors)
 {
-    int line = 0;
-    if (!toText(bytes, file.encoding, &line)) {
-        errors->append(
-            tr("%1:%2: not valid UTF-8; give the file's encoding in a rule").arg(label).arg(line));
+    QString position;
+    if (!toText(bytes, file.encoding, &position)) {
+        errors->append(notUtf8(label, position));
         return false;
     }
-    placeholders::Error error;
+    std::vector<placeholders::Error> found;
     if (file.content == templateFolder::File::Rendered
-        && !placeholders::check(names, fileContent::view(*bytes), true, &error)) {
-        errors->append(QStringLiteral("%1:%2: %3").arg(label).arg(error.line).arg(error.message));
+        && !placeholders::check(names, fileContent::view(*bytes), true, &found)) {
+        for (const placeholders::Error &error : found)
+            errors->append(QStringLiteral("%1:%2:%3: %4")
+                               .arg(label)
+                               .arg(error.line)
+                               .arg(error.column)
+                               .arg(error.message));
         return false;
     }
     return true;
 }
 
-} // namespace
-
-bool templateFolder::load(const QString &folder, const QString &wizardVersion, templateFolder *out,
-    QStringList *errors, folderTree::Trust trust)
+bool hasFilesFolder(const folderTree &tree, QStringList *errors)
 {
-    auto opened = std::make_shared<folderTree>();
-    folderTree &tree = *opened;
-    QString error;
-    if (!tree.open(folder, trust, &error)) {
-        errors->append(error);
-        return false;
-    }
-    templateManifest manifest;
-    if (!templateJson::parse(tree, &manifest, errors))
-        return false;
-    const qsizetype errorsBefore = errors->size();
     const folderTree::Kind root = tree.kindOf(QStringLiteral("files"));
-    if (root != folderTree::Folder) {
+    if (root != folderTree::Folder)
         errors->append(root == folderTree::Missing
                 ? tr("files/: missing; a template folder keeps the project's files there")
                 : tr("files/: must be a folder, not a link or a file"));
-        return false;
-    }
+    return root == folderTree::Folder;
+}
 
-    // Every part, read through descriptors: what was checked is what is read.
-    const QList<folderTree::Entry> found = tree.walk(
+// Every part, read through descriptors: what was checked is what is read.
+// Then the manifest's checks that read the folder. False when the walk
+// refused a part: what is missing then would make mistakes of its own.
+bool walkParts(const templateManifest &manifest, const folderTree &tree,
+    const QString &wizardVersion, QList<folderTree::Entry> *found, QStringList *errors)
+{
+    const qsizetype before = errors->size();
+    *found = tree.walk(
         [](const QString &path) { return path.startsWith(QLatin1String("files/")); }, errors);
-    if (errors->size() != errorsBefore
-        || !templateJson::check(manifest, tree, wizardVersion, errors))
+    if (errors->size() != before)
         return false;
+    templateJson::check(manifest, tree, wizardVersion, errors);
+    return true;
+}
+
+// The stored files under files/, sorted, with what was read of each.
+QStringList storedFiles(
+    const QList<folderTree::Entry> &found, QHash<QString, folderTree::Entry> *contents)
+{
     QStringList stored;
-    QHash<QString, folderTree::Entry> contents;
     for (const folderTree::Entry &entry : found) {
         if (entry.folder || !entry.path.startsWith(QLatin1String("files/")))
             continue;
         stored.append(entry.path.mid(6));
-        contents.insert(stored.last(), entry);
+        contents->insert(stored.last(), entry);
     }
     std::sort(stored.begin(), stored.end());
+    return stored;
+}
 
-    // Which rules each file falls under, in manifest order.
+// Which rules each stored file falls under, in manifest order; a rule that
+// matches no file, or a rename that matches several, is a mistake.
+QList<QList<qsizetype>> rulesOfFiles(
+    const templateManifest &manifest, const QStringList &stored, QStringList *errors)
+{
     QList<QList<qsizetype>> rulesOf(stored.size());
     for (qsizetype r = 0; r < manifest.files.size(); ++r) {
         const templateFileRule &rule = manifest.files.at(r);
+        if (rule.match.isEmpty())
+            continue; // told as the manifest's own mistake
         const QRegularExpression expression = glob(rule.match);
         QStringList matched;
         for (qsizetype f = 0; f < stored.size(); ++f) {
@@ -211,22 +228,25 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
                 matched.append(stored.at(f));
             }
         }
+        const QString path = QStringLiteral("files[%1]").arg(r);
         if (matched.isEmpty())
-            errors->append(tr("template.json: files[%1].match: \"%2\" matches no file under files/")
-                               .arg(r)
-                               .arg(rule.match));
+            errors->append(tr("%1: \"%2\" matches no file under files/")
+                               .arg(templateJson::where(manifest, path + QLatin1String(".match")),
+                                   rule.match));
         else if (!rule.rename.isEmpty() && matched.size() > 1)
-            errors->append(
-                tr("template.json: files[%1].rename: the rule matches %2 files (%3, ...); "
-                   "a rename needs a rule that matches one")
-                    .arg(r)
-                    .arg(matched.size())
-                    .arg(matched.mid(0, 2).join(QStringLiteral(", "))));
+            errors->append(tr("%1: the rule matches %2 files (%3, ...); a rename needs a rule "
+                              "that matches one")
+                               .arg(templateJson::where(manifest, path + QLatin1String(".rename")))
+                               .arg(matched.size())
+                               .arg(matched.mid(0, 2).join(QStringLiteral(", "))));
     }
+    return rulesOf;
+}
 
-    auto files = std::make_shared<QList<File>>();
-    auto names = std::make_shared<placeholders::Names>(manifest.options);
-    names->setPartialReader([opened](const QString &name, QByteArray *bytes, QString *error) {
+// Reads partials/NAME through the opened folder, as every other part.
+placeholders::Names::PartialReader partialReader(const std::shared_ptr<const folderTree> &opened)
+{
+    return [opened](const QString &name, QByteArray *bytes, QString *error) {
         // A partial is named by the template: it stays inside partials/.
         const QStringList parts = name.split(u'/');
         if (std::any_of(parts.begin(), parts.end(), [](const QString &part) {
@@ -251,58 +271,128 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
         if (bytes->startsWith(utf8Bom))
             bytes->remove(0, 3);
         return error->isEmpty();
-    });
+    };
+}
+
+// What a file's rules say of it, the last rule that says a thing winning;
+// every rule's condition goes to file->when.
+struct RulesSay
+{
+    QString encoding, newline, rename; // empty: not said
+    QVariant render;
+};
+
+RulesSay rulesSay(const templateManifest &manifest, const QList<qsizetype> &rules,
+    placeholders::Names &names, templateFolder::File *file)
+{
+    RulesSay say;
+    for (const qsizetype r : rules) {
+        const templateFileRule &rule = manifest.files.at(r);
+        if (!rule.encoding.isEmpty())
+            say.encoding = rule.encoding;
+        if (!rule.newline.isEmpty())
+            say.newline = rule.newline;
+        if (rule.render.isValid())
+            say.render = rule.render;
+        if (!rule.rename.isEmpty())
+            say.rename = rule.rename;
+        if (!rule.when.isEmpty()) {
+            QString ignored;
+            const int condition = names.condition(rule.when.toStdString(), &ignored);
+            if (condition >= 0)
+                file->when.append(condition);
+        }
+    }
+    return say;
+}
+
+// The file's output path, checked component by component into
+// file->components.
+bool outputComponents(placeholders::Names &names, const QString &rename, templateFolder::File *file,
+    const QString &label, QStringList *errors)
+{
+    const QString outputPath = rename.isEmpty() ? file->stored : rename;
+    for (const QString &component : outputPath.split(u'/')) {
+        const QByteArray text = component.toUtf8();
+        placeholders::Error error;
+        if (!placeholders::check(names, fileContent::view(text), false, &error)) {
+            // A rename's mistakes are the manifest's, reported when it was read.
+            if (rename.isEmpty() && !names.doubtful(fileContent::view(text)))
+                errors->append(label + QLatin1String(": ") + error.message);
+            return false;
+        }
+        file->components.append(text);
+    }
+    return true;
+}
+
+// One stored file made ready to render: its rules applied, its output path
+// and its text checked; *bytes is the text as checked. False on a mistake.
+bool prepareFile(const templateManifest &manifest, const QList<qsizetype> &rules,
+    const folderTree::Entry &entry, placeholders::Names &names, templateFolder::File *file,
+    QByteArray *bytes, QStringList *errors)
+{
+    const QString label = QLatin1String("files/") + file->stored;
+    const RulesSay say = rulesSay(manifest, rules, names, file);
+    if (!outputComponents(names, say.rename, file, label, errors))
+        return false;
+    *bytes = entry.bytes;
+    file->executable = entry.executable;
+    file->encoding = say.encoding.isEmpty() ? QStringLiteral("utf-8") : say.encoding;
+    file->newline = say.newline.isEmpty() ? QStringLiteral("keep") : say.newline;
+    if (say.encoding == u"binary" || (say.encoding.isEmpty() && bytes->left(8192).contains('\0')))
+        file->content = templateFolder::File::Binary;
+    else if (say.render.isValid() && !say.render.toBool())
+        file->content = templateFolder::File::Verbatim;
+    return file->content == templateFolder::File::Binary
+        || checkText(bytes, *file, names, label, errors);
+}
+
+} // namespace
+
+bool templateFolder::load(const QString &folder, const QString &wizardVersion, templateFolder *out,
+    QStringList *errors, folderTree::Trust trust)
+{
+    auto opened = std::make_shared<folderTree>();
+    folderTree &tree = *opened;
+    QString error;
+    if (!tree.open(folder, trust, &error)) {
+        errors->append(error);
+        return false;
+    }
+    // A manifest with mistakes still gives what the files are checked
+    // against, so that every mistake is told at once; one that is no JSON
+    // gives nothing.
+    const qsizetype errorsBefore = errors->size();
+    templateManifest manifest;
+    templateJson::parse(tree, &manifest, errors);
+    if (!manifest.source)
+        return false;
+    if (!hasFilesFolder(tree, errors))
+        return false;
+
+    QList<folderTree::Entry> found;
+    if (!walkParts(manifest, tree, wizardVersion, &found, errors))
+        return false;
+    QHash<QString, folderTree::Entry> contents;
+    const QStringList stored = storedFiles(found, &contents);
+    const QList<QList<qsizetype>> rulesOf = rulesOfFiles(manifest, stored, errors);
+
+    auto files = std::make_shared<QList<File>>();
+    auto names = std::make_shared<placeholders::Names>(manifest.options);
+    names->setDoubtful(manifest.brokenOptions);
+    names->setPartialReader(partialReader(opened));
     qsizetype kept = 0;
     for (qsizetype f = 0; f < stored.size(); ++f) {
+        // A file read the wrong way would show mistakes that are its rule's.
+        if (std::any_of(rulesOf.at(f).begin(), rulesOf.at(f).end(),
+                [&](qsizetype r) { return manifest.misreadingRules.contains(r); }))
+            continue;
         File file;
         file.stored = stored.at(f);
-        const QString label = QLatin1String("files/") + file.stored;
-        QString encoding, newline, rename;
-        QVariant render;
-        for (const qsizetype r : rulesOf.at(f)) {
-            const templateFileRule &rule = manifest.files.at(r);
-            if (!rule.encoding.isEmpty())
-                encoding = rule.encoding;
-            if (!rule.newline.isEmpty())
-                newline = rule.newline;
-            if (rule.render.isValid())
-                render = rule.render;
-            if (!rule.rename.isEmpty())
-                rename = rule.rename;
-            if (!rule.when.isEmpty()) {
-                QString ignored;
-                const int condition = names->condition(rule.when.toStdString(), &ignored);
-                if (condition >= 0)
-                    file.when.append(condition);
-            }
-        }
-
-        const QString outputPath = rename.isEmpty() ? file.stored : rename;
-        bool pathFine = true;
-        for (const QString &component : outputPath.split(u'/')) {
-            const QByteArray text = component.toUtf8();
-            placeholders::Error error;
-            if (!placeholders::check(*names, fileContent::view(text), false, &error)) {
-                // A rename's mistakes are the manifest's, reported when it was read.
-                if (rename.isEmpty())
-                    errors->append(label + QLatin1String(": ") + error.message);
-                pathFine = false;
-                break;
-            }
-            file.components.append(text);
-        }
-        if (!pathFine)
-            continue;
-
-        QByteArray bytes = contents.value(file.stored).bytes;
-        file.executable = contents.value(file.stored).executable;
-        file.encoding = encoding.isEmpty() ? QStringLiteral("utf-8") : encoding;
-        file.newline = newline.isEmpty() ? QStringLiteral("keep") : newline;
-        if (encoding == u"binary" || (encoding.isEmpty() && bytes.left(8192).contains('\0')))
-            file.content = File::Binary;
-        else if (render.isValid() && !render.toBool())
-            file.content = File::Verbatim;
-        if (file.content != File::Binary && !checkText(&bytes, file, *names, label, errors))
+        QByteArray bytes;
+        if (!prepareFile(manifest, rulesOf.at(f), contents.value(file.stored), *names, &file,
+                &bytes, errors))
             continue;
         if (kept + bytes.size() <= keptBytes) {
             kept += bytes.size();
@@ -404,10 +494,9 @@ bool templateFolder::readAgain(const File &file, QByteArray *bytes, renderResult
         result->errors.append(tr("%1: cannot be read: %2").arg(label, reason));
         return false;
     }
-    int line = 0;
-    if (file.content != File::Binary && !toText(bytes, file.encoding, &line)) {
-        result->errors.append(
-            tr("%1:%2: not valid UTF-8; give the file's encoding in a rule").arg(label).arg(line));
+    QString position;
+    if (file.content != File::Binary && !toText(bytes, file.encoding, &position)) {
+        result->errors.append(notUtf8(label, position));
         return false;
     }
     return true;
@@ -436,8 +525,11 @@ bool templateFolder::produce(const Planned &planned, placeholders::Renderer &ren
         rendered.reserve(text.size() + text.size() / 8);
         placeholders::Error error;
         if (!renderer.render(fileContent::view(text), true, &rendered, &error)) {
-            result->errors.append(
-                QStringLiteral("%1:%2: %3").arg(label).arg(error.line).arg(error.message));
+            result->errors.append(QStringLiteral("%1:%2:%3: %4")
+                                      .arg(label)
+                                      .arg(error.line)
+                                      .arg(error.column)
+                                      .arg(error.message));
             return false;
         }
         text = std::move(rendered);

@@ -55,6 +55,8 @@ private slots:
     void signalsCleanUp();
     void templateFolderRuns_data();
     void templateFolderRuns();
+    void templateFolderMistakes_data();
+    void templateFolderMistakes();
     void templateFolderListed();
     void templateTextsPrintable_data();
     void templateTextsPrintable();
@@ -1201,7 +1203,7 @@ void tst_cli::templateFolderListed()
     QCOMPARE(list.status, 0);
     QCOMPARE(list.out, QByteArray("Fixture Recorder\nFixture Folder\n"));
     QVERIFY2(
-        list.err.contains("Template folder ./plugins/broken is left out: template.json: "
+        list.err.contains("Template folder ./plugins/broken is left out: template.json:9:54: "
                           "options[0].kind: \"colour\" is not one of text, yes-no, choice, list\n"),
         list.err.constData());
 
@@ -1221,7 +1223,7 @@ void tst_cli::templateFolderListed()
 
     const Run paths = wiz({ "--paths" }, m_dir->path());
     QVERIFY2(paths.out.contains(
-                 "./plugins\n    broken: template.json: options[0].kind: \"colour\" "
+                 "./plugins\n    broken: template.json:9:54: options[0].kind: \"colour\" "
                  "is not one of text, yes-no, choice, list\n    Fixture Recorder (Rec.so)\n"
                  "    Fixture Folder (sampler/)\n"),
         paths.out.constData());
@@ -1233,6 +1235,41 @@ void tst_cli::templateFolderListed()
         m_dir->path(), QStringLiteral(WIZ_BUILD_DIR "/wiz"), fixedRun());
     QCOMPARE(run.status, 0);
     QCOMPARE(wiztest::tree(m_dir->path() + "/p").size(), 5);
+}
+
+// A mistake stops the run with every message at once, the manifest's and the
+// files', each naming the file and its place, and writes nothing. Each kind of
+// mistake is tst_templatefolder's.
+void tst_cli::templateFolderMistakes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("a manifest mistake and a file mistake together")
+        << "template.json" << QByteArray("\"render\": false") << QByteArray("\"rename\": 1")
+        << QByteArray("template.json:16:40: files[2].rename: must be a string, not a number\n"
+                      "files/raw.txt:1:5: unknown placeholder \"%{rendered}\"\n");
+}
+
+void tst_cli::templateFolderMistakes()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QByteArray, message);
+    const QString folder = m_dir->path() + "/t";
+    QVERIFY(QProcess::execute("cp", { "-r", sampler, folder }) == 0);
+    const QByteArray bytes = wiztest::readAll(folder + "/" + file);
+    QVERIFY(bytes.contains(from));
+    wiztest::writeAll(folder + "/" + file, QByteArray(bytes).replace(from, to));
+    const Run run
+        = wiz({ "--template", folder, "/path=" + m_dir->path(), "/project=p" }, m_dir->path());
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.startsWith("wiz: the template folder " + folder.toUtf8() + " cannot be used:"),
+        run.err.constData());
+    QVERIFY2(run.err.contains(message), run.err.constData());
+    QVERIFY(!QFileInfo::exists(m_dir->path() + "/p"));
 }
 
 // What a template says reaches a terminal as text: a control character in a

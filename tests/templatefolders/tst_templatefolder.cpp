@@ -160,171 +160,233 @@ void tst_templatefolder::manifestMistakes_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<Tree>("tree");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("expected");
 
     const Tree plain { { "README.md", "%{name}\n" },
         { "src/main.c", "int main(void) { return 0; }\n" } };
+    const auto rows = [&](const char *name, const QByteArray &json, const QStringList &expected,
+                          const Tree &tree) { QTest::newRow(name) << json << tree << expected; };
     const auto row = [&](const char *name, const QByteArray &json, const QString &expected,
-                         const Tree &tree) { QTest::newRow(name) << json << tree << expected; };
+                         const Tree &tree) { rows(name, json, { expected }, tree); };
     const auto plainRow = [&](const char *name, const QByteArray &json, const QString &expected) {
         row(name, json, expected, plain);
     };
     plainRow("not JSON", "{\"title\": \"T\",\n\"version\" \"1\"}",
-        "template.json:2: not valid JSON: missing name separator");
-    plainRow("not an object", "[]", "template.json: must hold one JSON object, the manifest");
-    plainRow("no title", "{}", "template.json: title: missing; every template needs a title");
-    plainRow("empty title", R"({"title": " "})", "template.json: title: must not be empty");
-    plainRow(
-        "wrong type", R"({"title": 3})", "template.json: title: must be a string, not a number");
+        "template.json:2:10: not valid JSON: a \":\" is missing after the name");
+    plainRow("not an object", "[]", "template.json:1:1: must hold one JSON object, the manifest");
+    plainRow("no title", "{}", "template.json:1:1: title: missing; every template needs a title");
+    plainRow("empty title", R"({"title": " "})", "template.json:1:11: title: must not be empty");
+    plainRow("wrong type", R"({"title": 3})",
+        "template.json:1:11: title: must be a string, not a number");
     plainRow("unknown member", R"({"title": "T", "colour": "red"})",
-        "template.json: colour: unknown member; the members here are $schema, title, description, "
+        "template.json:1:26: colour: unknown member; the members here are $schema, title, "
+        "description, "
         "icon, version, requires, message, name, options, files, translations");
     plainRow("kind not known",
         R"({"title": "T", "options": [{"name": "a"}, {"name": "b", "kind": "colour"}]})",
-        "template.json: options[1].kind: \"colour\" is not one of text, yes-no, choice, list");
+        "template.json:1:65: options[1].kind: \"colour\" is not one of text, yes-no, choice, list");
     plainRow("option without name", R"({"title": "T", "options": [{"kind": "text"}]})",
-        "template.json: options[0].name: missing; every option needs a name");
+        "template.json:1:28: options[0].name: missing; every option needs a name");
     plainRow("option name form", R"({"title": "T", "options": [{"name": "2x"}]})",
-        "template.json: options[0].name: \"2x\" must begin with a letter and hold only letters, "
+        "template.json:1:37: options[0].name: \"2x\" must begin with a letter and hold only "
+        "letters, "
         "digits, \"_\" and \"-\"");
     plainRow("option name reserved", R"({"title": "T", "options": [{"name": "Date"}]})",
-        "template.json: options[0].name: \"Date\" is a reserved name");
+        "template.json:1:37: options[0].name: \"Date\" is a reserved name");
     plainRow("option name of a loop's words", R"({"title": "T", "options": [{"name": "Loop"}]})",
-        "template.json: options[0].name: \"Loop\" is a reserved name");
+        "template.json:1:37: options[0].name: \"Loop\" is a reserved name");
     plainRow("option name wiz", R"({"title": "T", "options": [{"name": "wizard"}]})",
-        "template.json: options[0].name: \"wizard\" begins with \"wiz\", which is kept for the "
+        "template.json:1:37: options[0].name: \"wizard\" begins with \"wiz\", which is kept for "
+        "the "
         "wizard");
     plainRow("option name twice", R"({"title": "T", "options": [{"name": "a"}, {"name": "A"}]})",
-        "template.json: options[1].name: \"A\" is already the name of another option (\"a\"); "
+        "template.json:1:52: options[1].name: \"A\" is already the name of another option (\"a\"); "
         "names "
         "are compared without case");
     plainRow("choice without choices",
         R"({"title": "T", "options": [{"name": "a", "kind": "choice"}]})",
-        "template.json: options[0].choices: missing; a choice option needs at least one choice");
+        "template.json:1:28: options[0].choices: missing; a choice option needs at least one "
+        "choice");
     plainRow("choice twice",
         R"({"title": "T", "options": [{"name": "a", "kind": "choice", "choices": ["x", {"value": "x"}]}]})",
-        "template.json: options[0].choices[1]: \"x\" is already a choice");
+        "template.json:1:77: options[0].choices[1]: \"x\" is already a choice");
     plainRow("choices on text", R"({"title": "T", "options": [{"name": "a", "choices": ["x"]}]})",
-        "template.json: options[0].choices: only a choice option has it");
+        "template.json:1:53: options[0].choices: only a choice option has it");
     plainRow("default of a choice",
         R"({"title": "T", "options": [{"name": "a", "kind": "choice", "choices": ["x"], "default": "y"}]})",
-        "template.json: options[0].default: \"y\" is not one of the choices x");
+        "template.json:1:89: options[0].default: \"y\" is not one of the choices x");
     plainRow("default of a yes-no",
         R"({"title": "T", "options": [{"name": "a", "kind": "yes-no", "default": "yes"}]})",
-        "template.json: options[0].default: must be a boolean, not a string");
+        "template.json:1:71: options[0].default: must be a boolean, not a string");
     plainRow("values not two",
         R"({"title": "T", "options": [{"name": "a", "kind": "yes-no", "values": ["off"]}]})",
-        "template.json: options[0].values: must be an array of two strings, the texts for no and "
+        "template.json:1:70: options[0].values: must be an array of two strings, the texts for no "
+        "and "
         "for yes");
     plainRow("bad pattern",
         R"({"title": "T", "options": [{"name": "a", "pattern": "(", "default": ""}]})",
-        "template.json: options[0].pattern: not a valid regular expression: missing closing "
+        "template.json:1:53: options[0].pattern: not a valid regular expression: missing closing "
         "parenthesis");
     plainRow("default against pattern",
         R"({"title": "T", "options": [{"name": "a", "pattern": "[a-z]+"}]})",
-        "template.json: options[0].default: \"\" does not match the pattern [a-z]+");
+        "template.json:1:28: options[0].default: \"\" does not match the pattern [a-z]+");
     plainRow("when names a later option",
         R"({"title": "T", "options": [{"name": "a", "when": "b"}, {"name": "b", "kind": "yes-no"}]})",
-        "template.json: options[0].when: unknown option \"b\" before this one; an option's "
+        "template.json:1:50: options[0].when: unknown option \"b\" before this one; an option's "
         "condition "
         "may name only the options above it");
     plainRow("when compares with a later option",
         R"({"title": "T", "options": [{"name": "x"}, {"name": "a", "when": "x == b"}, {"name": "b"}]})",
-        "template.json: options[1].when: unknown option \"b\" before this one; an option's "
+        "template.json:1:65: options[1].when: unknown option \"b\" before this one; an option's "
         "condition may name only the options above it");
     plainRow("a word both an option and a choice",
         R"({"title": "T", "options": [{"name": "mit"}, {"name": "style", "kind": "choice", )"
         R"("choices": ["mit", "bsd"]}], "files": [{"match": "**", "when": "style == mit"}]})",
-        "template.json: files[0].when: \"mit\" is both an option and one of the choices of "
+        "template.json:1:144: files[0].when: \"mit\" is both an option and one of the choices of "
         "\"style\"; write \"\\\"mit\\\"\" for the choice");
     plainRow("message without a pattern",
         R"({"title": "T", "options": [{"name": "a", "message": "Say more."}]})",
-        "template.json: options[0].message: only with a pattern, whose breach it tells the user "
+        "template.json:1:53: options[0].message: only with a pattern, whose breach it tells the "
+        "user "
         "of");
     plainRow("default computed from a later option",
         R"({"title": "T", "options": [{"name": "a", "default": "%{b}"}, {"name": "b"}]})",
-        "template.json: options[0].default: unknown placeholder \"%{b}\"; a default may use the "
+        "template.json:1:53: options[0].default: unknown placeholder \"%{b}\"; a default may use "
+        "the "
         "name and the options above it");
     plainRow("translation of an unknown option",
         R"({"title": "T", "translations": {"de": {"options": {"colour": {"label": "Farbe"}}}}})",
-        "template.json: translations.de.options.colour: \"colour\" is no option of this "
+        "template.json:1:62: translations.de.options.colour: \"colour\" is no option of this "
         "template");
     plainRow("when with an unknown choice",
         withOptions(R"(, "files": [{"match": "**", "when": "style == gpl"}])"),
-        "template.json: files[0].when: \"gpl\" is not one of the choices of \"style\": mit, bsd");
+        "template.json:7:78: files[0].when: \"gpl\" is not one of the choices of \"style\": mit, "
+        "bsd");
     plainRow("name rule", R"({"title": "T", "name": {"rule": "folder"}})",
-        "template.json: name.rule: \"folder\" is not one of identifier, directory, pattern");
+        "template.json:1:33: name.rule: \"folder\" is not one of identifier, directory, pattern");
     plainRow("pattern rule without pattern", R"({"title": "T", "name": {"rule": "pattern"}})",
-        "template.json: name.pattern: missing; the rule \"pattern\" needs one");
+        "template.json:1:24: name.pattern: missing; the rule \"pattern\" needs one");
     plainRow("encoding", R"({"title": "T", "files": [{"match": "*.md", "encoding": "latin1"}]})",
-        "template.json: files[0].encoding: \"latin1\" is not one of utf-8, utf-8-bom, "
+        "template.json:1:56: files[0].encoding: \"latin1\" is not one of utf-8, utf-8-bom, "
         "windows-1252, binary");
     plainRow("newline", R"({"title": "T", "files": [{"match": "*.md", "newline": "cr"}]})",
-        "template.json: files[0].newline: \"cr\" is not one of lf, crlf, keep");
+        "template.json:1:55: files[0].newline: \"cr\" is not one of lf, crlf, keep");
     plainRow("rule without match", R"({"title": "T", "files": [{"render": false}]})",
-        "template.json: files[0].match: missing; every rule needs a match");
+        "template.json:1:26: files[0].match: missing; every rule needs a match");
     plainRow("match finds nothing", R"({"title": "T", "files": [{"match": "*.c"}]})",
-        "template.json: files[0].match: \"*.c\" matches no file under files/");
+        "template.json:1:36: files[0].match: \"*.c\" matches no file under files/");
     plainRow("rename of many", R"({"title": "T", "files": [{"match": "**", "rename": "x"}]})",
-        "template.json: files[0].rename: the rule matches 2 files (README.md, src/main.c, ...); a "
+        "template.json:1:52: files[0].rename: the rule matches 2 files (README.md, src/main.c, "
+        "...); a "
         "rename needs a rule that matches one");
     plainRow("rename placeholder",
         R"({"title": "T", "files": [{"match": "README.md", "rename": "%{nmae}.md"}]})",
-        "template.json: files[0].rename: unknown placeholder \"%{nmae}\"");
+        "template.json:1:59: files[0].rename: unknown placeholder \"%{nmae}\"");
     plainRow("requires a newer wizard", R"({"title": "T", "requires": "1.2"})",
-        "template.json: requires: the template needs wizard version 1.2 or later; this is 1.0.0");
+        "template.json:1:28: requires: the template needs wizard version 1.2 or later; this is "
+        "1.0.0");
     plainRow("requires no version", R"({"title": "T", "requires": "one"})",
-        "template.json: requires: \"one\" is not a version such as 1.2 or 1.2.3");
+        "template.json:1:28: requires: \"one\" is not a version such as 1.2 or 1.2.3");
     plainRow("icon type", R"({"title": "T", "icon": "icon.gif"})",
-        "template.json: icon: \"icon.gif\" is not a PNG, SVG or XPM file (.png, .svg, .xpm)");
+        "template.json:1:24: icon: \"icon.gif\" is not a PNG, SVG or XPM file (.png, .svg, .xpm)");
     plainRow("icon missing", R"({"title": "T", "icon": "icon.png"})",
-        "template.json: icon: \"icon.png\" is not a file in the template folder");
+        "template.json:1:24: icon: \"icon.png\" is not a file in the template folder");
     // Names and values that can become paths: a NUL would end the name early
     // ("..<NUL>a" is ".." to the system), a control character hides in it.
     plainRow("NUL in a rename",
         R"({"title": "UP", "files": [{"match": "README.md", "rename": "..\u0000a/..\u0000b/PWNED.txt"}]})",
-        "template.json: files[0].rename: holds U+0000, which no text may hold");
+        "template.json:1:60: files[0].rename: holds U+0000, which no text may hold");
     plainRow("NUL in a default",
         R"({"title": "T", "options": [{"name": "a", "default": "..\u0000"}]})",
-        "template.json: options[0].default: holds U+0000, which no text may hold");
+        "template.json:1:53: options[0].default: holds U+0000, which no text may hold");
     plainRow("NUL in a choice",
         R"({"title": "T", "options": [{"name": "a", "kind": "choice", "choices": ["..\u0000"]}]})",
-        "template.json: options[0].choices[0]: holds U+0000, which no text may hold");
+        "template.json:1:72: options[0].choices[0]: holds U+0000, which no text may hold");
     plainRow("NUL in a list's default item",
         R"({"title": "T", "options": [{"name": "a", "kind": "list", "default": ["b", "..\u0000"]}]})",
-        "template.json: options[0].default: holds U+0000, which no text may hold");
+        "template.json:1:69: options[0].default: holds U+0000, which no text may hold");
     plainRow("NUL in a yes-no value",
         R"({"title": "T", "options": [{"name": "a", "kind": "yes-no", "values": ["no", "..\u0000"]}]})",
-        "template.json: options[0].values[1]: holds U+0000, which no text may hold");
+        "template.json:1:77: options[0].values[1]: holds U+0000, which no text may hold");
     plainRow("control character in a rename",
         R"({"title": "T", "files": [{"match": "README.md", "rename": "a\u001b]0;x\u0007b"}]})",
-        "template.json: files[0].rename: holds the control character U+001B; a name or a value "
+        "template.json:1:59: files[0].rename: holds the control character U+001B; a name or a "
+        "value "
         "that can become a path holds none but tab");
     plainRow("control character in a choice's value",
         R"({"title": "T", "options": [{"name": "a", "kind": "choice", "choices": [{"value": "a\u007fb"}]}]})",
-        "template.json: options[0].choices[0]: holds the control character U+007F; a name or a "
+        "template.json:1:72: options[0].choices[0]: holds the control character U+007F; a name or "
+        "a "
         "value that can become a path holds none but tab");
     plainRow("unpaired surrogate", R"({"title": "T", "description": "a\ud800b"})",
-        "template.json: description: holds an unpaired surrogate U+D800, which is no character");
+        "template.json:1:33: not valid JSON: \"\\ud800\" is half of a surrogate pair, which is "
+        "no character");
+    plainRow("unpaired low surrogate", R"({"title": "T", "description": "a\udc00b"})",
+        "template.json:1:31: description: holds an unpaired surrogate U+DC00, which is no "
+        "character");
     row("symbolic link", R"({"title": "T"})",
         "files/link.md: a symbolic link; a template holds only files and folders",
         Tree { { "README.md", "x" }, { "LINK link.md", "/etc/passwd" } });
     row("not UTF-8", R"({"title": "T"})",
-        "files/README.md:2: not valid UTF-8; give the file's encoding in a rule",
+        "files/README.md:2:4: not valid UTF-8; give the file's encoding in a rule",
         Tree { { "README.md", "caf\xc3\xa9\ncaf\xe9\n" } });
     row("unknown placeholder in a file name", R"({"title": "T"})",
         "files/src/%{nmae}.c: unknown placeholder \"%{nmae}\"", Tree { { "src/%{nmae}.c", "" } });
     row("block in a file name", R"({"title": "T"})",
         "files/%{if x}.c: the block tag \"%{if x}\" is allowed only in file contents",
         Tree { { "%{if x}.c", "" } });
+
+    // Every mistake at once, in the order of the text, the manifest's first.
+    rows("manifest and file mistakes together",
+        "{\n  \"title\": \"T\",\n  \"colour\": \"red\",\n"
+        "  \"options\": [{\"name\": \"a\"}, {\"name\": \"é\", \"kind\": \"yes-no\", \"default\": "
+        "1}]\n}",
+        { "template.json:3:13: colour: unknown member; the members here are $schema, title, "
+          "description, icon, version, requires, message, name, options, files, translations",
+            "template.json:4:39: options[1].name: \"é\" must begin with a letter and hold only "
+            "letters, digits, \"_\" and \"-\"",
+            "template.json:4:73: options[1].default: must be a boolean, not a number",
+            "files/README.md:2:5: unknown placeholder \"%{nmae}\"" },
+        Tree { { "README.md", "%{a}\nsee %{nmae}\n" } });
+    rows("every mistake of a file, each once", R"({"title": "T"})",
+        { "files/a.txt:1:1: unknown option \"nope\" in \"%{if nope}\"",
+            "files/a.txt:3:3: \"%{for m in nope}\": \"nope\" is no list option",
+            "files/a.txt:5:4: unknown placeholder \"%{nmae}\"",
+            "files/b.txt:1:1: \"%{endif}\" without \"%{if ...}\" before it" },
+        Tree { { "a.txt", "%{if nope}\na\n  %{for m in nope}%{m}%{endfor}\n%{endif}\n\té %{nmae}" },
+            { "b.txt", "%{endif}" } });
+    rows("a follow-on mistake is not told twice",
+        R"({"title": "T", "options": [{"name": "lic", "kind": "licence"}, {"name": "b", )"
+        R"("when": "lic"}], "files": [{"match": "*.md", "when": "!lic"}], )"
+        R"("translations": {"de": {"options": {"lic": {"label": "Lizenz"}}}}})",
+        { "template.json:1:52: options[0].kind: \"licence\" is not one of text, yes-no, "
+          "choice, list",
+            "files/src/main.c:2:1: unknown placeholder \"%{nmae}\"" },
+        Tree { { "README.md", "%{lic}\n%{if lic == mit}x%{endif}\n" },
+            { "src/main.c", "%{lic.upper}\n%{nmae}\n" } });
+    rows("a wrong rule hides only what it reads wrongly",
+        R"({"title": "T", "files": [{"match": "*.md", "newline": "cr"}, )"
+        R"({"match": "src/*.c", "encoding": "latin1"}]})",
+        { "template.json:1:55: files[0].newline: \"cr\" is not one of lf, crlf, keep",
+            "template.json:1:95: files[1].encoding: \"latin1\" is not one of utf-8, utf-8-bom, "
+            "windows-1252, binary",
+            "files/README.md:1:1: unknown placeholder \"%{nmae}\"" },
+        Tree { { "README.md", "%{nmae}" }, { "src/main.c", "caf\xe9 %{nmae}" } });
+    plainRow("a raw control character in a string", "{\"title\": \"a\tb\"}",
+        "template.json:1:13: not valid JSON: a string holds the control character U+0009, which "
+        "JSON takes only escaped");
+    plainRow("more after the value", R"({"title": "T"} x)",
+        "template.json:1:16: not valid JSON: more after the end of the value");
+    row("a missing comma where it is", "{\n    \"title\": \"T\"\n    \"version\": \"1\"\n}",
+        "template.json:2:17: not valid JSON: a \",\" or \"}\" is missing here", plain);
 }
 
 void tst_templatefolder::manifestMistakes()
 {
     QFETCH(QByteArray, json);
     QFETCH(Tree, tree);
-    QFETCH(QString, expected);
-    QCOMPARE(render(json, tree).errors, QStringList { expected });
+    QFETCH(QStringList, expected);
+    QCOMPARE(render(json, tree).errors, expected);
 }
 
 void tst_templatefolder::placeholders_data()
@@ -401,44 +463,44 @@ void tst_templatefolder::placeholders_data()
     row("a quoted word is a literal", "%{if holder == \"prefix\"}literal%{endif}", "literal",
         { "/holder=prefix" });
     mistake("placeholder in a quoted value", "a\n%{if holder == \"%{name}\"}x%{endif}",
-        "files/t.txt:2: a placeholder in a quoted value would be compared as its literal text: "
+        "files/t.txt:2:1: a placeholder in a quoted value would be compared as its literal text: "
         "\"%{name}\"; to compare two options, write the other's name without quotes in "
         "\"%{if holder == \"%{name}\"}\"");
     mistake(
-        "unknown placeholder", "a\n%{nmae}\n", "files/t.txt:2: unknown placeholder \"%{nmae}\"");
+        "unknown placeholder", "a\n%{nmae}\n", "files/t.txt:2:1: unknown placeholder \"%{nmae}\"");
     mistake("unknown filter", "%{name.upperr}",
-        "files/t.txt:1: unknown filter \".upperr\" in \"%{name.upperr}\"; the "
+        "files/t.txt:1:1: unknown filter \".upperr\" in \"%{name.upperr}\"; the "
         "filters are .upper, .lower, .title, .identifier, .snake, .kebab, .camel, .pascal, "
         ".slug, .trim, .json, .xml, .c");
     mistake("GUID without number", "%{guid}",
-        "files/t.txt:1: \"%{guid}\" needs a number after \"guid.\", as in %{guid.1}");
+        "files/t.txt:1:1: \"%{guid}\" needs a number after \"guid.\", as in %{guid.1}");
     mistake("not closed", "\n\n%{name\n}",
-        "files/t.txt:3: \"%{\" is not closed by \"}\" on its line; write \"%%{\" "
+        "files/t.txt:3:1: \"%{\" is not closed by \"}\" on its line; write \"%%{\" "
         "for a literal \"%{\"");
     mistake("endif alone", "a\n%{endif}\n",
-        "files/t.txt:2: \"%{endif}\" without \"%{if ...}\" before it");
+        "files/t.txt:2:1: \"%{endif}\" without \"%{if ...}\" before it");
     mistake("if not closed", "a\n%{if licence}\nb\n",
-        "files/t.txt:2: \"%{if ...}\" is not closed by \"%{endif}\"");
+        "files/t.txt:2:1: \"%{if ...}\" is not closed by \"%{endif}\"");
     mistake("elif after else", "%{if licence}\n%{else}\n%{elif flag}\n%{endif}",
-        "files/t.txt:3: \"%{elif flag}\" after \"%{else}\"");
+        "files/t.txt:3:1: \"%{elif flag}\" after \"%{else}\"");
     mistake("if without condition", "%{if}%{endif}",
-        "files/t.txt:1: \"%{if}\" needs a condition, as in %{if OPTION}");
+        "files/t.txt:1:1: \"%{if}\" needs a condition, as in %{if OPTION}");
     mistake("unknown option", "%{if colour}%{endif}",
-        "files/t.txt:1: unknown option \"colour\" in \"%{if colour}\"");
+        "files/t.txt:1:1: unknown option \"colour\" in \"%{if colour}\"");
     mistake("choice value", "%{if style == gpl}%{endif}",
-        "files/t.txt:1: \"gpl\" is not one of the choices of \"style\": mit, bsd in "
+        "files/t.txt:1:1: \"gpl\" is not one of the choices of \"style\": mit, bsd in "
         "\"%{if style == gpl}\"");
     mistake("choice alone", "%{if style}%{endif}",
-        "files/t.txt:1: \"style\" is not a yes-no option: compare it, as in style "
+        "files/t.txt:1:1: \"style\" is not a yes-no option: compare it, as in style "
         "== VALUE in \"%{if style}\"");
     mistake("yes-no compared", "%{if licence == true}%{endif}",
-        "files/t.txt:1: \"licence\" is a yes-no option: write licence or "
+        "files/t.txt:1:1: \"licence\" is a yes-no option: write licence or "
         "!licence, not a comparison in \"%{if licence == true}\"");
     mistake("parenthesis", "%{if (licence}%{endif}",
-        "files/t.txt:1: a \"(\" is not closed in the condition \"(licence\" in "
+        "files/t.txt:1:1: a \"(\" is not closed in the condition \"(licence\" in "
         "\"%{if (licence}\"");
     mistake("dangling operator", "%{if licence &&}%{endif}",
-        "files/t.txt:1: the condition \"licence &&\" ends too early in "
+        "files/t.txt:1:1: the condition \"licence &&\" ends too early in "
         "\"%{if licence &&}\"");
     const QByteArray values = "%{licence} %{style} %{prefix} %{flag}";
     row("option defaults", values, "true mit ab OFF",
@@ -505,22 +567,23 @@ void tst_templatefolder::includes_data()
         "%{if licence}L %{include \"a.txt\"}%{endif}%{if flag}%{include \"a.txt\"}%{endif}",
         { { "a.txt", "A%{include \"sub/b.txt\"}" }, { "sub/b.txt", "B" } }, "L AB");
     mistake("missing", "%{include \"no.txt\"}", {},
-        "files/t.txt:1: partials/no.txt cannot be read: No such file or directory");
+        "files/t.txt:1:1: partials/no.txt cannot be read: No such file or directory");
     mistake("a cycle", "\n%{include \"a.txt\"}",
         { { "a.txt", "%{include \"b.txt\"}" }, { "b.txt", "%{include \"a.txt\"}" } },
-        "files/t.txt:2: partials/a.txt:1: partials/b.txt:1: partials/a.txt is included within "
+        "files/t.txt:2:1: partials/a.txt:1:1: partials/b.txt:1:1: partials/a.txt is included "
+        "within "
         "itself");
     mistake("a mistake in a partial", "%{include \"p.txt\"}", { { "p.txt", "\n%{nmae}" } },
-        "files/t.txt:1: partials/p.txt:2: unknown placeholder \"%{nmae}\"");
+        "files/t.txt:1:1: partials/p.txt:2:1: unknown placeholder \"%{nmae}\"");
     mistake("placeholders in the name", "%{include \"%{name}.txt\"}", {},
-        "files/t.txt:1: \"%{name}.txt\" is no name of a partial");
+        "files/t.txt:1:1: \"%{name}.txt\" is no name of a partial");
     Tree chain;
     for (int i = 0; i < 17; ++i)
         chain.append({ QStringLiteral("p%1.txt").arg(i),
             QStringLiteral("%{include \"p%1.txt\"}").arg(i + 1).toUtf8() });
     chain.append({ QStringLiteral("p17.txt"), QByteArray("end") });
     mistake("deeper than 16", "%{include \"p0.txt\"}", chain,
-        "partials/p15.txt:1: includes are nested more than 16 deep at partials/p16.txt");
+        "partials/p15.txt:1:1: includes are nested more than 16 deep at partials/p16.txt");
 }
 
 void tst_templatefolder::includes()
@@ -597,14 +660,14 @@ void tst_templatefolder::loops_data()
                             << QStringList() << QByteArray("corecore coregui guicore guigui ");
     QTest::newRow("a loop named like an option")
         << QByteArray("%{for extra in modules}%{endfor}") << QStringList()
-        << QByteArray("files/t.txt:1: \"%{for extra in modules}\": the loop's name \"extra\" is "
+        << QByteArray("files/t.txt:1:1: \"%{for extra in modules}\": the loop's name \"extra\" is "
                       "already an option's or the language's");
     QTest::newRow("not closed") << QByteArray("a\n%{for m in modules}\n") << QStringList()
-                                << QByteArray("files/t.txt:2: \"%{for ...}\" is not closed by "
+                                << QByteArray("files/t.txt:2:1: \"%{for ...}\" is not closed by "
                                               "\"%{endfor}\"");
     QTest::newRow("loop outside a loop")
         << QByteArray("%{loop.index}") << QStringList()
-        << QByteArray("files/t.txt:1: \"%{loop.index}\" stands only inside %{for ...}");
+        << QByteArray("files/t.txt:1:1: \"%{loop.index}\" stands only inside %{for ...}");
 }
 
 void tst_templatefolder::loops()

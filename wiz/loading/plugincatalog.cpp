@@ -6,6 +6,7 @@
 #include "plugincache.h"
 #include "pluginscanner.h"
 #include "plugintrust.h"
+#include "templatefolder.h"
 #include "terminal.h"
 
 #include <QCoreApplication>
@@ -438,9 +439,17 @@ bool pluginCatalog::folderEntry(const QString &folder, Icons icons, pluginEntry 
     QStringList errors;
     QByteArray icon;
     const QString absolute = QFileInfo(folder).absoluteFilePath();
-    if (!templateJson::read(absolute, QStringLiteral(WIZ_VERSION), &manifest, &errors,
-            trustBelow ? folderTree::FolderOnly : folderTree::EveryPart,
+    const folderTree::Trust trust = trustBelow ? folderTree::FolderOnly : folderTree::EveryPart;
+    if (!templateJson::read(absolute, QStringLiteral(WIZ_VERSION), &manifest, &errors, trust,
             icons == WithIcons ? &icon : nullptr, memo)) {
+        // A folder named on its own is one being written: its files'
+        // mistakes are told with the manifest's, all at once.
+        templateFolder loaded;
+        QStringList every;
+        if (!memo && manifest.source
+            && !templateFolder::load(absolute, QStringLiteral(WIZ_VERSION), &loaded, &every, trust)
+            && !every.isEmpty())
+            errors = every;
         *error = errors.join(QLatin1Char('\n'));
         return false;
     }

@@ -78,7 +78,9 @@ public:
     // The template folder at folder (one that holds template.json), read in
     // this process: it runs no code. Every part of it must be the user's or
     // root's and writable by no other user, or with trustBelow only the folder
-    // itself. False with *error naming the mistakes, or whose a part is.
+    // itself. False with *error naming the mistakes, or whose a part is;
+    // without a memo (a folder named on its own, as with --template), every
+    // mistake of the manifest and of its files at once.
     static bool folderEntry(const QString &folder, Icons icons, pluginEntry *entry, QString *error,
         bool trustBelow = false, folderMemo *memo = nullptr);
     // Every folder the last scan() looked at, in order.
