@@ -421,6 +421,7 @@ bool templateFolder::produce(const Planned &planned, placeholders::Renderer &ren
     const File &file = *planned.file;
     const QString label = QLatin1String("files/") + file.stored;
     output->path = planned.path;
+    output->source = file.stored;
     output->executable = file.executable;
     QByteArray text = file.kept;
     if (text.isNull() && !readAgain(file, &text, result))

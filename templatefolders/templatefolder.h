@@ -20,7 +20,7 @@
 struct renderedFile
 {
     QString path; // relative to the project folder, "/"-separated
-    QString source; // the stored file it comes from, "files/src/%{name}.c"
+    QString source; // the stored file it comes from, below files/: "src/%{name}.c"
     QByteArray bytes;
     bool executable = false; // the stored file's owner may execute it
     bool binary = false; // copied byte for byte

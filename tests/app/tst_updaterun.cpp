@@ -108,7 +108,8 @@ tst_updaterun::Run tst_updaterun::wiz(const QStringList &arguments, const QStrin
 void tst_updaterun::writeTemplate(const QString &version, const Tree &files)
 {
     // Files below docs/ are written when the yes-no option "docs" is on; those
-    // below raw/ are Windows-1252, those below bom/ UTF-8 with the mark.
+    // below raw/ are Windows-1252, those below bom/ UTF-8 with the mark. A
+    // file named with %{stem} brings the text option "stem" (default "old").
     const QString folder = m_root->path() + "/plugins/upd";
     QDir(folder + "/files").removeRecursively();
     QByteArray rules;
@@ -122,9 +123,13 @@ void tst_updaterun::writeTemplate(const QString &version, const Tree &files)
         if (used)
             rules += QByteArray(rules.isEmpty() ? "" : ", ") + rule;
     }
+    bool stem = false;
+    for (const QString &path : files.keys())
+        stem = stem || path.contains("%{stem}");
     const QByteArray manifest = "{\"title\": \"Update Sample\", \"version\": \"" + version.toUtf8()
-        + R"(", "options": [{"name": "docs", "kind": "yes-no", "default": true}], "files": [)"
-        + rules + "]}\n";
+        + R"(", "options": [{"name": "docs", "kind": "yes-no", "default": true})"
+        + (stem ? R"(, {"name": "stem", "default": "old"})" : "") + "], \"files\": [" + rules
+        + "]}\n";
     wiztest::writeAll(folder + "/template.json", manifest);
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         QDir().mkpath(QFileInfo(folder + "/files/" + it.key()).absolutePath());
@@ -241,6 +246,12 @@ void tst_updaterun::update_data()
         << base << Tree() << base << QStringList { "/docs=false" } << 0
         << QByteArray("unchanged p/a.txt\nremove p/docs/guide.md\n")
         << Tree { { "docs/guide.md", absent } };
+    QTest::newRow("renamed by an option: your edits move, the old name goes")
+        << Tree { { "src/%{stem}.txt", a } } << Tree { { "src/old.txt", yours } }
+        << Tree { { "src/%{stem}.txt", theirs } } << QStringList { "/stem=new" } << 0
+        << QByteArray("rename p/src/new.txt from p/src/old.txt\n")
+        << Tree { { "src/old.txt", absent },
+               { "src/new.txt", crLf("one\nTWO\nthree\nfour\nFIVE\nsix\n") } };
     QTest::newRow("added on both sides: a conflict that keeps all of yours")
         << base << Tree { { "n.txt", "mine\n" } }
         << Tree { { "a.txt", a }, { "docs/guide.md", "guide\n" }, { "n.txt", "theirs\n" } }

@@ -28,7 +28,7 @@ QStringList unreachable(const renderResult &result, const wizRequest &request)
             errors << QCoreApplication::translate("templateRunner",
                 "%1: the output path \"%2\" would be %3 bytes long, more than a path "
                 "can hold (%4)")
-                          .arg(file.source, file.path)
+                          .arg(QLatin1String("files/") + file.source, file.path)
                           .arg(full.size())
                           .arg(PATH_MAX - 1);
     }
@@ -104,6 +104,7 @@ templateStep::failure folderTemplate::render(
             sink->refuse(path, noMemory);
             continue;
         }
+        m_recorded.sources.insert(file.path, file.source);
         try {
             if (sink->offer(path, file.bytes, file.executable, &reason) != projectWriter::Refused)
                 ++*offered;

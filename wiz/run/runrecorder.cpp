@@ -45,7 +45,7 @@ projectRecord runRecorder::make(const QString &title, const templateStep::record
     for (auto it = produced.cbegin(); it != produced.cend(); ++it) {
         const QString path = it.key().mid(below.size());
         if (it.key().startsWith(below) && projectRecord::isSafePath(path))
-            record.addFile(path, it.value());
+            record.addFile(path, it.value(), facts.sources.value(path));
     }
     return record;
 }

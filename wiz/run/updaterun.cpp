@@ -112,15 +112,15 @@ bool render(const projectRecord &record, templateStep &step, const wizRequest &r
         *error = failure.message;
         return false;
     }
+    *facts = step.recorded();
     const QString below = record.project + QLatin1Char('/');
     const QMap<QString, QByteArray> produced = sink.produced();
     for (auto it = produced.cbegin(); it != produced.cend(); ++it) {
         const QString path = it.key().mid(below.size());
         if (it.key().startsWith(below) && projectRecord::isSafePath(path))
-            *rendered << updatePlanner::Rendered { path, it.value(), QString() };
+            *rendered << updatePlanner::Rendered { path, it.value(), facts->sources.value(path) };
     }
     *guids = source.handedOut();
-    *facts = step.recorded();
     return true;
 }
 
