@@ -476,6 +476,7 @@ renderResult templateFolder::render(const QString &name, const placeholders::Val
     context.date = date;
     context.newGuid = newGuid;
     computeDefaults(&context);
+    result.values = context.values;
     placeholders::Renderer renderer(*m_names, context);
     QList<Planned> planned;
     if (!plan(renderer, &planned, &result.errors)) {

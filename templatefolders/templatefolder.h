@@ -31,6 +31,9 @@ struct renderResult
     QList<renderedFile> files; // sorted by path; empty when errors is not
     QStringList notes; // "PATH: copied as binary", "PATH:LINE: ... written as "?""
     QStringList errors;
+    // Every option's value as the files were rendered with it, computed ones
+    // included.
+    placeholders::Values values;
 };
 
 // A template folder: template.json and the files/ tree. load() reads and

@@ -33,6 +33,7 @@ private slots:
     void gitIndexUntouched();
     void rerunReplacesAndUndoBringsBack();
     void rerunMerges();
+    void finalValuesRecorded();
     void interruptedThenUndone();
     void scriptedPanelKeepsItsGuid();
 
@@ -474,6 +475,36 @@ void tst_updaterun::rerunMerges()
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QByteArray("merge p/a.txt\nremove p/docs/d.md\n"));
     QCOMPARE(wiztest::readAll(project() + "/a.txt"), QByteArray("ONE\ntwo\nthree\n"));
+}
+
+void tst_updaterun::finalValuesRecorded()
+{
+    // A list keeps its items, commas and all; a computed option its value as
+    // the files have it, and one that is never asked is computed again.
+    const QString folder = m_root->path() + "/plugins/upd";
+    const auto write = [&](const QByteArray &version, const QByteArray &more) {
+        wiztest::writeAll(folder + "/template.json",
+            "{\"title\": \"Update Sample\", \"version\": \"" + version + R"(", "options": [
+                {"name": "modules", "kind": "list", "default": ["a"]},
+                {"name": "module", "default": "%{name}_core"},
+                {"name": "guard", "ask": false, "default": "%{module.upper}_H"}]})");
+        wiztest::writeAll(
+            folder + "/files/m.txt", "%{for m in modules}[%{m}]%{endfor} %{guard}\n" + more);
+    };
+    write("1.0", "");
+    const Run made = wiz({ "/path=" + m_root->path() + "/out", "/project=p", "/key=Update Sample",
+        "/modules=x\\,y,z" });
+    QVERIFY2(made.status == 0, made.err.constData());
+    const QJsonObject record
+        = QJsonDocument::fromJson(wiztest::readAll(project() + "/.wiz/project.json")).object();
+    QCOMPARE(record.value("options").toObject(),
+        QJsonObject({ { "modules", QJsonArray { "x,y", "z" } }, { "module", "p_core" },
+            { "guard", "P_CORE_H" } }));
+    write("1.1", "more\n");
+    const Run run = wiz({ "--update", project(), "-v" });
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(run.out, QByteArray("replace p/m.txt\n"));
+    QCOMPARE(wiztest::readAll(project() + "/m.txt"), QByteArray("[x,y][z] P_CORE_H\nmore\n"));
 }
 
 void tst_updaterun::interruptedThenUndone()

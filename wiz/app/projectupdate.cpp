@@ -51,11 +51,14 @@ int projectUpdate::update(const wizRequest &request, runUser &user)
                 "projectUpdate", "the template \"%1\" is version %2, older than %3, which made it")
                 .arg(record.title, version.isEmpty() ? QStringLiteral("?") : version,
                     record.version));
-    // An option the template no longer has is no longer asked.
+    // An option the template no longer has is no longer asked, and one it
+    // never asks is computed again from the others.
     if (record.kind == QLatin1String("folder")) {
         QStringList known;
-        for (const QJsonValue &option : entry.about.value(QStringLiteral("options")).toArray())
-            known << option.toObject().value(QStringLiteral("name")).toString().toLower();
+        for (const QJsonValue &option : entry.about.value(QStringLiteral("options")).toArray()) {
+            if (option.toObject().value(QStringLiteral("ask")).toBool(true))
+                known << option.toObject().value(QStringLiteral("name")).toString().toLower();
+        }
         const QStringList recorded = record.options.keys();
         for (const QString &name : recorded) {
             if (!known.contains(name.toLower()))

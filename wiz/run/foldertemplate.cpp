@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 
 #include <climits>
 #include <new>
@@ -120,9 +121,12 @@ templateStep::failure folderTemplate::render(
     m_recorded.folder = true;
     m_recorded.version = folder.manifest().version;
     for (const templateOption &option : folder.manifest().options) {
-        const placeholders::Value value = values.value(option.name.toLower());
+        const placeholders::Value value = result.values.value(option.name.toLower());
         m_recorded.options.insert(option.name,
-            option.kind == templateOption::YesNo ? QJsonValue(value.on) : QJsonValue(value.text));
+            option.kind == templateOption::YesNo ? QJsonValue(value.on)
+                : option.kind == templateOption::List
+                ? QJsonValue(QJsonArray::fromStringList(value.items))
+                : QJsonValue(value.text));
     }
     return {};
 }

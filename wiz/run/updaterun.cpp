@@ -45,18 +45,30 @@ bool isHash(const QString &text)
 const QString undoFolder = QStringLiteral(".wiz/undo");
 const QString undoList = QStringLiteral(".wiz/undo/undo.json");
 
+// A recorded value as /NAME=VALUE gives it: a list's items between commas,
+// each comma and backslash of an item escaped.
+QString parameterValue(const QJsonValue &value)
+{
+    if (value.isBool())
+        return QString::fromLatin1(value.toBool() ? "true" : "false");
+    if (!value.isArray())
+        return value.toVariant().toString();
+    QStringList items;
+    for (const QJsonValue &item : value.toArray())
+        items << item.toString()
+                     .replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+                     .replace(QLatin1Char(','), QLatin1String("\\,"));
+    return items.join(QLatin1Char(','));
+}
+
 // The recorded answers as the template's own /NAME=VALUE parameters, before
 // those of the command line, which may change them.
 QStringList recordedParameters(const projectRecord &record, const wizRequest &request)
 {
     QStringList params { QCoreApplication::applicationFilePath() };
     if (record.kind == QLatin1String("folder")) {
-        for (auto it = record.options.constBegin(); it != record.options.constEnd(); ++it) {
-            const QString value = it.value().isBool()
-                ? QString::fromLatin1(it.value().toBool() ? "true" : "false")
-                : it.value().toVariant().toString();
-            params << QLatin1Char('/') + it.key() + QLatin1Char('=') + value;
-        }
+        for (auto it = record.options.constBegin(); it != record.options.constEnd(); ++it)
+            params << QLatin1Char('/') + it.key() + QLatin1Char('=') + parameterValue(it.value());
     } else {
         params << record.parameters;
     }
