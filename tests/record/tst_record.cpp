@@ -1,11 +1,14 @@
 #include "projectrecord.h"
+#include "sha256.h"
 #include "versioncompare.h"
 #include "wiztest.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QRandomGenerator>
 
 // The record of how a project was made, as it lies in the project folder,
 // and the order of template versions that an update goes by.
@@ -16,6 +19,8 @@ class tst_record : public QObject
 private slots:
     void versionOrder_data();
     void versionOrder();
+    void hashes_data();
+    void hashes();
     void writtenAndReadBack();
     void refused_data();
     void refused();
@@ -55,6 +60,27 @@ void tst_record::versionOrder()
     const int backward = compareVersions(b, a);
     QCOMPARE(forward < 0 ? -1 : forward > 0 ? 1 : 0, order);
     QCOMPARE(backward < 0 ? -1 : backward > 0 ? 1 : 0, -order);
+}
+
+void tst_record::hashes_data()
+{
+    // Around the 64-byte blocks and the 8 bytes of length that end the last.
+    QTest::addColumn<int>("size");
+    for (const int size : { 0, 1, 55, 56, 63, 64, 65, 119, 120, 127, 128, 4096 + 17, 1 << 20 })
+        QTest::addRow("%d bytes", size) << size;
+}
+
+void tst_record::hashes()
+{
+    QFETCH(int, size);
+    QCOMPARE(sha256::hex("abc"),
+        QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random { quint32(size) };
+    for (char &byte : bytes)
+        byte = char(random.generate());
+    QCOMPARE(
+        sha256::hex(bytes), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 namespace {

@@ -1,9 +1,9 @@
 #include "projectrecord.h"
 
+#include "sha256.h"
 #include "textmerge.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,7 +102,7 @@ int openFolder(int dirFd, const char *name)
 
 QByteArray projectRecord::hash(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    return sha256::hex(bytes);
 }
 
 bool projectRecord::isSafePath(const QString &path)
