@@ -39,7 +39,7 @@ need() {
 # builds the update's merge module, and git checks its merges in the tests;
 # libjsoncpp-dev reads template folders' manifests with each value's place.
 base_packages="cmake make g++ qt6-base-dev libgl-dev qt6-tools-dev qt6-tools-dev-tools
-    qt6-l10n-tools qt6-translations-l10n libgit2-dev libjsoncpp-dev pkg-config"
+    qt6-l10n-tools qt6-translations-l10n libgit2-dev libjsoncpp-dev libssl-dev pkg-config"
 test_packages="desktop-file-utils man-db groff-base dpkg-dev file xvfb xauth gdb git
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 libxml2-utils lintian"
 

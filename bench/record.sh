@@ -49,11 +49,20 @@ import json, sys
 def results(path):
     return {r["command"]: r["median"] for r in json.load(open(path))["results"]}
 
+def cpu(path):
+    return {r["command"]: r["user"] + r["system"] for r in json.load(open(path))["results"]}
+
 folder = results(sys.argv[1])
 added = (folder["record"] - folder["no record"]) / folder["cp -r"]
 print("%s  record: %.1f ms - %.1f ms without = %.2f x cp -r's %.1f ms (target <= 0.5)" % (
     "PASS" if added <= 0.5 else "MISS", 1e3 * folder["record"], 1e3 * folder["no record"],
     added, 1e3 * folder["cp -r"]))
+# The difference of two medians swings with the load of a busy machine; the
+# processor time of each (user + system) hardly does.
+used = cpu(sys.argv[1])
+print("      processor time: %.1f ms - %.1f ms = %.2f x cp -r's %.1f ms" % (
+    1e3 * used["record"], 1e3 * used["no record"],
+    (used["record"] - used["no record"]) / used["cp -r"], 1e3 * used["cp -r"]))
 small = results(sys.argv[2])
 ratio = small["update"] / small["plain"]
 print("%s  update / plain: median %.1f ms / %.1f ms = %.2f (target <= 1.5)" % (

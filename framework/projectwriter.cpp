@@ -57,6 +57,15 @@ struct TemporarySlot
 };
 TemporarySlot temporarySlots[32];
 
+// A file named by its hash while writeHashed() writes it in place.
+struct HashedSlot
+{
+    std::atomic<int> state { Free };
+    int dir = -1;
+    char name[256] = {};
+};
+HashedSlot hashedSlot;
+
 // A short random name in a folder, recorded from before it exists until it is
 // renamed away or unlinked. Its length never depends on the target's name, so
 // any name that fits the folder can be written.
@@ -578,6 +587,36 @@ projectWriter::Decision projectWriter::write(
     return refused(errorText(EEXIST));
 }
 
+projectWriter::Decision projectWriter::writeHashed(const QString &path, const QByteArray &bytes)
+{
+    const Private::Reach target = d->reach(path, false, true);
+    if (target.dir < 0)
+        return refused(target.reason);
+    const QByteArray &name = target.parts.last();
+    int free = Free;
+    if (name.size() >= qsizetype(sizeof hashedSlot.name)
+        || !hashedSlot.state.compare_exchange_strong(free, Filling))
+        return write(path, bytes);
+    // Recorded for the signal handler only once it is ours: a file of that
+    // name that was there already is never unlinked.
+    const int fd = openat(
+        target.dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        hashedSlot.dir = target.dir;
+        std::memcpy(hashedSlot.name, name.constData(), size_t(name.size()) + 1);
+        hashedSlot.state.store(Recorded);
+        error = closeKeepingErrno(fd, writeAll(fd, bytes));
+        if (error)
+            unlinkat(target.dir, name.constData(), 0);
+    }
+    hashedSlot.state.store(Free);
+    // One that is there is checked and, if it holds other bytes, replaced.
+    if (error == EEXIST)
+        return write(path, bytes);
+    return error ? refused(errorText(error)) : Decision { Create, QString() };
+}
+
 projectWriter::Decision projectWriter::makeFolder(const QString &path)
 {
     const size_t before = d->made.size();
@@ -615,6 +654,8 @@ void projectWriter::removeTemporaryFiles()
         if (slot.state.load() == Recorded)
             unlinkat(slot.dir, slot.name, 0);
     }
+    if (hashedSlot.state.load() == Recorded)
+        unlinkat(hashedSlot.dir, hashedSlot.name, 0);
 }
 
 #else // not POSIX: the same decisions by path, written with QSaveFile
@@ -722,6 +763,11 @@ projectWriter::Decision projectWriter::write(
     if (executable && decision.outcome == Create)
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     return decision;
+}
+
+projectWriter::Decision projectWriter::writeHashed(const QString &path, const QByteArray &bytes)
+{
+    return write(path, bytes);
 }
 
 projectWriter::Decision projectWriter::makeFolder(const QString &path)

@@ -40,6 +40,13 @@ public:
     // Makes missing folders on the way, then writes the file; executable sets
     // the owner's execute bit of a new file. Unchanged leaves the file alone.
     Decision write(const QString &path, const QByteArray &bytes, bool executable = false);
+    // The same for a file named by the SHA-256 of its bytes, which every
+    // reader checks against its name: a new one is created in place, without
+    // the unnamed file that keeps a half-written file from showing, which
+    // costs a record of a thousand files more than its hashing. Never through
+    // a link, never over a file that appeared meanwhile; the signal handler
+    // removes one that is interrupted.
+    Decision writeHashed(const QString &path, const QByteArray &bytes);
     // Makes the folder path and every missing one above it. Refused as above;
     // Create when it made path itself, Unchanged when path was there.
     Decision makeFolder(const QString &path);

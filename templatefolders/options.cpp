@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QRegularExpression>
 
 namespace {
@@ -148,6 +149,20 @@ bool templateOptions::set(const templateManifest &manifest, const QString &name,
         return false;
     values->insert(option->name.toLower(), value);
     return true;
+}
+
+QString templateOptions::givenText(const QJsonValue &recorded)
+{
+    if (recorded.isBool())
+        return QString::fromLatin1(recorded.toBool() ? "true" : "false");
+    if (!recorded.isArray())
+        return recorded.toString();
+    QStringList items;
+    for (const QJsonValue item : recorded.toArray())
+        items << item.toString()
+                     .replace(u'\\', QLatin1String("\\\\"))
+                     .replace(u',', QLatin1String("\\,"));
+    return items.join(u',');
 }
 
 bool templateOptions::applies(const templateOption &option, const templateManifest &manifest,

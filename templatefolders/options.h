@@ -4,6 +4,7 @@
 #include "manifest.h"
 #include "placeholders.h"
 
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,11 @@ void settle(const templateManifest &manifest, placeholders::Values *values);
 // /colour=red: unknown option "colour"; the options are licence, style
 bool fromParameters(const templateManifest &manifest, const QStringList &parameters,
     placeholders::Values *values, QString *error);
+
+// A recorded value as set() takes it again: a yes-no as true or false, a
+// list's items between commas with each comma and backslash escaped
+// ("a,b\,c" is a and "b,c"), other values as they are.
+QString givenText(const QJsonValue &recorded);
 
 // Whether option is shown and used for these values (its "when").
 bool applies(const templateOption &option, const templateManifest &manifest,

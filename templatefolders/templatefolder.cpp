@@ -510,6 +510,7 @@ bool templateFolder::produce(const Planned &planned, placeholders::Renderer &ren
     const File &file = *planned.file;
     const QString label = QLatin1String("files/") + file.stored;
     output->path = planned.path;
+    output->source = file.stored;
     output->executable = file.executable;
     QByteArray text = file.kept;
     if (text.isNull() && !readAgain(file, &text, result))
@@ -567,6 +568,7 @@ renderResult templateFolder::render(const QString &name, const placeholders::Val
     context.date = date;
     context.newGuid = newGuid;
     computeDefaults(&context);
+    result.values = context.values;
     placeholders::Renderer renderer(*m_names, context);
     QList<Planned> planned;
     if (!plan(renderer, &planned, &result.errors)) {

@@ -20,7 +20,7 @@
 struct renderedFile
 {
     QString path; // relative to the project folder, "/"-separated
-    QString source; // the stored file it comes from, "files/src/%{name}.c"
+    QString source; // the stored file it comes from, below files/: "src/%{name}.c"
     QByteArray bytes;
     bool executable = false; // the stored file's owner may execute it
     bool binary = false; // copied byte for byte
@@ -31,6 +31,9 @@ struct renderResult
     QList<renderedFile> files; // sorted by path; empty when errors is not
     QStringList notes; // "PATH: copied as binary", "PATH:LINE: ... written as "?""
     QStringList errors;
+    // Every option's value as the files were rendered with it, computed ones
+    // included.
+    placeholders::Values values;
 };
 
 // A template folder: template.json and the files/ tree. load() reads and

@@ -34,6 +34,7 @@ private slots:
     void gitIndexUntouched();
     void rerunReplacesAndUndoBringsBack();
     void rerunMerges();
+    void finalValuesRecorded();
     void interruptedThenUndone();
     void scriptedPanelKeepsItsGuid();
 
@@ -109,7 +110,8 @@ tst_updaterun::Run tst_updaterun::wiz(const QStringList &arguments, const QStrin
 void tst_updaterun::writeTemplate(const QString &version, const Tree &files)
 {
     // Files below docs/ are written when the yes-no option "docs" is on; those
-    // below raw/ are Windows-1252, those below bom/ UTF-8 with the mark.
+    // below raw/ are Windows-1252, those below bom/ UTF-8 with the mark. A
+    // file named with %{stem} brings the text option "stem" (default "old").
     const QString folder = m_root->path() + "/plugins/upd";
     QDir(folder + "/files").removeRecursively();
     QByteArray rules;
@@ -123,9 +125,13 @@ void tst_updaterun::writeTemplate(const QString &version, const Tree &files)
         if (used)
             rules += QByteArray(rules.isEmpty() ? "" : ", ") + rule;
     }
+    bool stem = false;
+    for (const QString &path : files.keys())
+        stem = stem || path.contains("%{stem}");
     const QByteArray manifest = "{\"title\": \"Update Sample\", \"version\": \"" + version.toUtf8()
-        + R"(", "options": [{"name": "docs", "kind": "yes-no", "default": true}], "files": [)"
-        + rules + "]}\n";
+        + R"(", "options": [{"name": "docs", "kind": "yes-no", "default": true})"
+        + (stem ? R"(, {"name": "stem", "default": "old"})" : "") + "], \"files\": [" + rules
+        + "]}\n";
     wiztest::writeAll(folder + "/template.json", manifest);
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         QDir().mkpath(QFileInfo(folder + "/files/" + it.key()).absolutePath());
@@ -239,6 +245,12 @@ void tst_updaterun::update_data()
         << base << Tree() << base << QStringList { "/docs=false" } << 0
         << QByteArray("unchanged p/a.txt\nremove p/docs/guide.md\n")
         << Tree { { "docs/guide.md", absent } };
+    QTest::newRow("renamed by an option: your edits move, the old name goes")
+        << Tree { { "src/%{stem}.txt", a } } << Tree { { "src/old.txt", yours } }
+        << Tree { { "src/%{stem}.txt", theirs } } << QStringList { "/stem=new" } << 0
+        << QByteArray("rename p/src/new.txt from p/src/old.txt\n")
+        << Tree { { "src/old.txt", absent },
+               { "src/new.txt", crLf("one\nTWO\nthree\nfour\nFIVE\nsix\n") } };
     QTest::newRow("added on both sides: a conflict that keeps all of yours")
         << base << Tree { { "n.txt", "mine\n" } }
         << Tree { { "a.txt", a }, { "docs/guide.md", "guide\n" }, { "n.txt", "theirs\n" } }
@@ -492,6 +504,36 @@ void tst_updaterun::rerunMerges()
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QByteArray("merge p/a.txt\nremove p/docs/d.md\n"));
     QCOMPARE(wiztest::readAll(project() + "/a.txt"), QByteArray("ONE\ntwo\nthree\n"));
+}
+
+void tst_updaterun::finalValuesRecorded()
+{
+    // A list keeps its items, commas and all; a computed option its value as
+    // the files have it, and one that is never asked is computed again.
+    const QString folder = m_root->path() + "/plugins/upd";
+    const auto write = [&](const QByteArray &version, const QByteArray &more) {
+        wiztest::writeAll(folder + "/template.json",
+            "{\"title\": \"Update Sample\", \"version\": \"" + version + R"(", "options": [
+                {"name": "modules", "kind": "list", "default": ["a"]},
+                {"name": "module", "default": "%{name}_core"},
+                {"name": "guard", "ask": false, "default": "%{module.upper}_H"}]})");
+        wiztest::writeAll(
+            folder + "/files/m.txt", "%{for m in modules}[%{m}]%{endfor} %{guard}\n" + more);
+    };
+    write("1.0", "");
+    const Run made = wiz({ "/path=" + m_root->path() + "/out", "/project=p", "/key=Update Sample",
+        "/modules=x\\,y,z" });
+    QVERIFY2(made.status == 0, made.err.constData());
+    const QJsonObject record
+        = QJsonDocument::fromJson(wiztest::readAll(project() + "/.wiz/project.json")).object();
+    QCOMPARE(record.value("options").toObject(),
+        QJsonObject({ { "modules", QJsonArray { "x,y", "z" } }, { "module", "p_core" },
+            { "guard", "P_CORE_H" } }));
+    write("1.1", "more\n");
+    const Run run = wiz({ "--update", project(), "-v" });
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(run.out, QByteArray("replace p/m.txt\n"));
+    QCOMPARE(wiztest::readAll(project() + "/m.txt"), QByteArray("[x,y][z] P_CORE_H\nmore\n"));
 }
 
 void tst_updaterun::interruptedThenUndone()

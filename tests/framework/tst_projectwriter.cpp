@@ -130,6 +130,9 @@ void tst_projectwriter::refusals()
     const projectWriter::Decision written = writer.write(path, "new\n");
     QCOMPARE(written.outcome, projectWriter::Refused);
     QCOMPARE(written.reason, reason);
+    const projectWriter::Decision hashed = writer.writeHashed(path, "new\n");
+    QCOMPARE(hashed.outcome, projectWriter::Refused);
+    QCOMPARE(hashed.reason, reason);
     QCOMPARE(snapshot(), before);
 }
 
@@ -164,24 +167,29 @@ void tst_projectwriter::outcomes()
     QFETCH(QString, path);
     QFETCH(QByteArray, bytes);
     QFETCH(projectWriter::Outcome, outcome);
-    QVERIFY(shell(setup));
     const QString file = location() + '/' + path;
-    struct stat before = {};
-    ::stat(QFile::encodeName(file).constData(), &before);
+    // A file named by its hash is written in place, with the same outcomes.
+    for (const bool hashed : { false, true }) {
+        QVERIFY(QDir(location()).removeRecursively() && QDir().mkpath(location()));
+        QVERIFY(shell(setup));
+        struct stat before = {};
+        ::stat(QFile::encodeName(file).constData(), &before);
 
-    projectWriter writer(location());
-    QCOMPARE(writer.plan(path, bytes).outcome, outcome);
-    const projectWriter::Decision written = writer.write(path, bytes);
-    QCOMPARE(written.reason, QString());
-    QCOMPARE(written.outcome, outcome);
-    QCOMPARE(wiztest::readAll(file), bytes);
-    struct stat after = {};
-    QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
-    // An unchanged file is the same file, not one with the same bytes.
-    QCOMPARE(after.st_ino == before.st_ino, outcome == projectWriter::Unchanged);
-    QCOMPARE(after.st_nlink, nlink_t(1));
-    for (const QString &name : wiztest::tree(location()))
-        QVERIFY2(!QFileInfo(name).fileName().startsWith(".wiz"), qPrintable(name));
+        projectWriter writer(location());
+        QCOMPARE(writer.plan(path, bytes).outcome, outcome);
+        const projectWriter::Decision written
+            = hashed ? writer.writeHashed(path, bytes) : writer.write(path, bytes);
+        QCOMPARE(written.reason, QString());
+        QCOMPARE(written.outcome, outcome);
+        QCOMPARE(wiztest::readAll(file), bytes);
+        struct stat after = {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
+        // An unchanged file is the same file, not one with the same bytes.
+        QCOMPARE(after.st_ino == before.st_ino, outcome == projectWriter::Unchanged);
+        QCOMPARE(after.st_nlink, nlink_t(1));
+        for (const QString &name : wiztest::tree(location()))
+            QVERIFY2(!QFileInfo(name).fileName().startsWith(".wiz"), qPrintable(name));
+    }
 }
 
 void tst_projectwriter::newFileMode_data()

@@ -1,10 +1,10 @@
 #include "projectrecord.h"
 
 #include "regularfile.h"
+#include "sha256.h"
 #include "textmerge.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,7 +97,7 @@ int openFolder(int dirFd, const char *name)
 
 QByteArray projectRecord::hash(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    return sha256::hex(bytes);
 }
 
 bool projectRecord::isSafePath(const QString &path)
@@ -120,25 +120,37 @@ void projectRecord::addFile(const QString &path, const QByteArray &bytes, const 
     entry.sha256 = hash(bytes);
     entry.binary = textMerge::isBinary(bytes);
     entry.source = source;
-    for (recordedFile &file : files) {
-        if (file.path == path) {
-            file = entry;
-            entry.path.clear();
-        }
-    }
-    if (!entry.path.isEmpty())
+    const qsizetype at = indexOf(path);
+    if (at >= 0) {
+        files[at] = entry;
+    } else {
+        m_at.insert(path, files.size());
         files << entry;
+    }
     if (!entry.binary)
         m_bases.insert(entry.sha256, bytes);
 }
 
+qsizetype projectRecord::indexOf(const QString &path) const
+{
+    // The index holds while every entry came through addFile() or parse();
+    // files is public, so it is not taken on trust otherwise.
+    const auto it = m_at.constFind(path);
+    if (it != m_at.cend() && it.value() < files.size() && files.at(it.value()).path == path)
+        return it.value();
+    if (it == m_at.cend() && m_at.size() == files.size())
+        return -1;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (files.at(i).path == path)
+            return i;
+    }
+    return -1;
+}
+
 const recordedFile *projectRecord::file(const QString &path) const
 {
-    for (const recordedFile &file : files) {
-        if (file.path == path)
-            return &file;
-    }
-    return nullptr;
+    const qsizetype at = indexOf(path);
+    return at >= 0 ? &files.at(at) : nullptr;
 }
 
 QByteArray projectRecord::base(const QString &path) const
@@ -284,6 +296,7 @@ bool projectRecord::parse(const QByteArray &json,
             }
             out.m_bases.insert(file.sha256, bytes);
         }
+        out.m_at.insert(file.path, out.files.size());
         out.files << file;
     }
     *record = out;

@@ -2,6 +2,7 @@
 #define PROJECTRECORD_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -69,7 +70,12 @@ public:
     static QByteArray hash(const QByteArray &bytes);
 
 private:
+    qsizetype indexOf(const QString &path) const;
+
     QMap<QByteArray, QByteArray> m_bases; // by hash
+    // Where each path is in files, so that a record of a thousand files is
+    // not searched a thousand times; checked where it is used.
+    QHash<QString, qsizetype> m_at;
 };
 
 #endif

@@ -29,7 +29,7 @@ QStringList unreachable(const renderResult &result, const wizRequest &request)
             errors << QCoreApplication::translate("templateRunner",
                 "%1: the output path \"%2\" would be %3 bytes long, more than a path "
                 "can hold (%4)")
-                          .arg(file.source, file.path)
+                          .arg(QLatin1String("files/") + file.source, file.path)
                           .arg(full.size())
                           .arg(PATH_MAX - 1);
     }
@@ -105,6 +105,7 @@ templateStep::failure folderTemplate::render(
             sink->refuse(path, noMemory);
             continue;
         }
+        m_recorded.sources.insert(file.path, file.source);
         try {
             if (sink->offer(path, file.bytes, file.executable, &reason) != projectWriter::Refused)
                 ++*offered;
@@ -120,8 +121,7 @@ templateStep::failure folderTemplate::render(
     m_recorded.folder = true;
     m_recorded.version = folder.manifest().version;
     for (const templateOption &option : folder.manifest().options) {
-        const placeholders::Value value = values.value(option.name.toLower());
-        // A list as its values: joined, "a, b" could not be told from "a" and " b".
+        const placeholders::Value value = result.values.value(option.name.toLower());
         m_recorded.options.insert(option.name,
             option.kind == templateOption::YesNo ? QJsonValue(value.on)
                 : option.kind == templateOption::List

@@ -8,20 +8,6 @@
 #include <QDir>
 #include <QJsonArray>
 
-namespace {
-
-QString listText(const QJsonArray &items)
-{
-    QStringList texts;
-    for (const QJsonValue item : items)
-        texts << item.toString()
-                     .replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-                     .replace(QLatin1Char(','), QLatin1String("\\,"));
-    return texts.join(QLatin1Char(','));
-}
-
-} // namespace
-
 bool recordedTemplate::find(const QString &folder, recordedTemplate *out, QString *error)
 {
     if (!projectRecord::read(folder, &out->record, error))
@@ -45,8 +31,7 @@ bool recordedTemplate::find(const QString &folder, recordedTemplate *out, QStrin
         return false;
     }
     // The answers as the template takes them again: an option it no longer
-    // has, or one it computes itself, is not given; a list is given as the
-    // command line writes it, "a,b\,c".
+    // has, or one it computes itself, is not given.
     if (out->record.kind == QLatin1String("folder")) {
         QStringList asked;
         for (const QJsonValue &option :
@@ -56,11 +41,8 @@ bool recordedTemplate::find(const QString &folder, recordedTemplate *out, QStrin
         }
         const QStringList recorded = out->record.options.keys();
         for (const QString &name : recorded) {
-            const QJsonValue value = out->record.options.value(name);
             if (!asked.contains(name.toLower()))
                 out->record.options.remove(name);
-            else if (value.isArray())
-                out->record.options.insert(name, listText(value.toArray()));
         }
     }
     return true;

@@ -45,7 +45,7 @@ projectRecord runRecorder::make(const QString &title, const templateStep::record
     for (auto it = produced.cbegin(); it != produced.cend(); ++it) {
         const QString path = it.key().mid(below.size());
         if (it.key().startsWith(below) && projectRecord::isSafePath(path))
-            record.addFile(path, it.value());
+            record.addFile(path, it.value(), facts.sources.value(path));
     }
     return record;
 }
@@ -73,9 +73,12 @@ QStringList runRecorder::write(projectWriter &writer, const QString &location,
     // found without its bases.
     QList<QPair<QString, QByteArray>> files = record.toFiles();
     files.move(0, files.size() - 1);
+    const QString bases = projectRecord::folderName() + QStringLiteral("/base/");
     for (const auto &file : files) {
         const QString path = project + QLatin1Char('/') + file.first;
-        const projectWriter::Decision decision = writer.write(path, file.second);
+        const projectWriter::Decision decision = file.first.startsWith(bases)
+            ? writer.writeHashed(path, file.second)
+            : writer.write(path, file.second);
         if (decision.outcome == projectWriter::Refused)
             failed << QStringLiteral("%1: %2").arg(
                 QDir::toNativeSeparators(location + QLatin1Char('/') + path), decision.reason);

@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "runuser.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 
@@ -42,6 +43,9 @@ public:
         bool folder = false;
         QString version;
         QJsonObject options;
+        // Each file's path under the folder's files/, by its path below the
+        // project: an update knows a file the template renamed by it.
+        QHash<QString, QString> sources;
     };
     virtual recordFacts recorded() const { return recordFacts(); }
 };

@@ -225,16 +225,7 @@ void folderOptionsDialog::showRecorded(const QJsonObject &recorded)
                 known = true;
             }
         }
-        QString given
-            = value.isBool() ? QLatin1String(value.toBool() ? "true" : "false") : value.toString();
-        if (value.isArray()) {
-            QStringList items;
-            for (const QJsonValue item : value.toArray())
-                items << item.toString()
-                             .replace(u'\\', QLatin1String("\\\\"))
-                             .replace(u',', QLatin1String("\\,"));
-            given = items.join(u',');
-        }
+        const QString given = templateOptions::givenText(value);
         placeholders::Values scratch;
         QString problem;
         // A value the template no longer takes falls back to its default.
