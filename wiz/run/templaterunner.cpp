@@ -154,13 +154,7 @@ int templateRunner::runRequest(const wizRequest &given, templateStep &step,
         return 1;
     }
     m_libraryVersion = about.value(QStringLiteral("version")).toString();
-    // Generating a recorded project again keeps its identity.
-    projectRecord record;
-    if (runRecorder::existing(request.location, request.project, &record)
-        && record.title == request.key) {
-        replayGuids(record.guids);
-        m_record = std::make_unique<projectRecord>(record);
-    }
+    adoptRecord(request);
     const QString refusal = nameRule::refusal(about, request.project);
     if (!refusal.isEmpty())
         return failRun(refusal);
@@ -179,6 +173,37 @@ int templateRunner::runRequest(const wizRequest &given, templateStep &step,
     return run(step, request);
 }
 
+void templateRunner::adoptRecord(const wizRequest &request)
+{
+    // Generating a recorded project again keeps its identity, and its review
+    // tells the user's edits from the template's changes.
+    projectRecord record;
+    if (!m_record && runRecorder::existing(request.location, request.project, &record)
+        && record.title == request.key) {
+        replayGuids(record.guids);
+        m_record = std::make_unique<projectRecord>(record);
+    }
+}
+
+bool templateRunner::makeScratch(const wizRequest &request, scratchRun *scratch)
+{
+    // A dry run lets the template write into a private scratch location and
+    // plans each of its files against the real one.
+    scratch->location = request.location;
+    if (!request.dryRun)
+        return true;
+    scratch->space = std::make_unique<scratchSpace>();
+    if (!scratch->space->isValid()) {
+        failRun(QCoreApplication::translate("templateRunner", "cannot make a scratch folder: %1")
+                    .arg(scratch->space->errorString()));
+        return false;
+    }
+    scratch->location = scratch->space->location();
+    scratch->writer = std::make_unique<projectWriter>(scratch->location);
+    scratch->writer->makeFolder(request.project);
+    return true;
+}
+
 int templateRunner::run(templateStep &step, const wizRequest &request)
 {
     const interruptGuard interrupts;
@@ -187,38 +212,18 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
     if (!m_writer)
         m_writer = std::make_unique<projectWriter>(request.location);
     const bool reviewing = m_user.answers() && !request.dryRun;
-    if (reviewing && !m_record) {
-        // The window's run of a recorded project: its review tells edits from changes.
-        projectRecord record;
-        if (runRecorder::existing(request.location, request.project, &record)
-            && record.title == request.key) {
-            replayGuids(record.guids);
-            m_record = std::make_unique<projectRecord>(record);
-        }
-    }
-
-    // A dry run lets the template write into a private scratch location and
-    // plans each of its files against the real one.
-    std::unique_ptr<scratchSpace> scratch;
-    std::unique_ptr<projectWriter> scratchWriter;
-    QString location = request.location;
-    if (request.dryRun) {
-        scratch = std::make_unique<scratchSpace>();
-        if (!scratch->isValid())
-            return failRun(
-                QCoreApplication::translate("templateRunner", "cannot make a scratch folder: %1")
-                    .arg(scratch->errorString()));
-        location = scratch->location();
-        scratchWriter = std::make_unique<projectWriter>(location);
-        scratchWriter->makeFolder(request.project);
-    }
+    if (reviewing)
+        adoptRecord(request);
+    scratchRun scratch;
+    if (!makeScratch(request, &scratch))
+        return 1;
     std::unique_ptr<rerunUndo> edits;
     if (!keepEdits(request, &edits))
         return 1;
 
-    fileSink sink(
-        location, m_writer.get(), sinkMode(m_user, request, m_freshFolder), scratchWriter.get());
-    const templateStep::failure failure = produce(step, request, location, sink);
+    fileSink sink(scratch.location, m_writer.get(), sinkMode(m_user, request, m_freshFolder),
+        scratch.writer.get());
+    const templateStep::failure failure = produce(step, request, scratch.location, sink);
     if (!failure.message.isEmpty()) {
         m_user.tell(failure.message, failure.caption, failure.tone);
         m_writer->removeEmptyFolders();
@@ -228,63 +233,66 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
         return failRun(
             QCoreApplication::translate("templateRunner", "the template \"%1\" wrote no files")
                 .arg(request.key));
-
     const QStringList replacements = sink.heldReplacements();
     if (request.existing == wizRequest::Fail && !m_user.answers() && !replacements.isEmpty())
         return failRun(QCoreApplication::translate("templateRunner",
             "nothing was written: these files exist and would change "
             "(--existing=fail): %1")
                            .arg(replacements.join(QStringLiteral(", "))));
-    QStringList keep;
-    QStringList reviewFailed;
-    QList<reviewRow> rows;
-    bool undoable = false;
-    bool asked = false;
-    if (reviewing) {
-        // A conflict's markers name the version that made each side.
-        const templateStep::recordFacts facts = step.recorded();
-        rows = reviewStep::rows(sink, request.location, request.project, m_record.get(),
-            facts.folder ? facts.version : m_libraryVersion);
-        asked = reviewStep::asks(rows);
-        if (asked && !m_user.reviewFiles(rows)) {
-            // Cancel: not one file, not even a new one.
-            m_writer->removeEmptyFolders();
-            return 1;
-        }
-        // A run that changes nothing keeps the undo of the last one that did.
-        if (m_record && !request.noRecord && reviewStep::changes(rows)) {
-            QList<QByteArray> bases;
-            const QMap<QString, QByteArray> produced = sink.produced();
-            for (const QByteArray &bytes : produced)
-                bases << projectRecord::hash(bytes);
-            if (!reviewStep::saveUndo(
-                    *m_writer, rows, request.location, request.project, *m_record, bases))
-                return failRun(
-                    QCoreApplication::translate("templateRunner",
-                        "nothing was written: what this run changes in %1 cannot be kept for wiz "
-                        "--undo")
-                        .arg(commandLine::projectFolder(request.location, request.project)));
-            undoable = true;
-        }
-        keep = reviewStep::apply(sink, rows, request.location, request.project, &reviewFailed);
-    } else if (m_user.answers() && !replacements.isEmpty()) {
-        keep = m_user.reviewReplacements(replacements);
-    }
-    sink.commit(keep);
+    reviewed review;
+    if (reviewing && !reviewFiles(step, request, sink, &review))
+        return 1;
+    if (!reviewing && m_user.answers() && !replacements.isEmpty())
+        review.keep = m_user.reviewReplacements(replacements);
+    sink.commit(review.keep);
     if (edits)
         tellReplacedEdits(*edits, request);
     const QStringList failed
-        = failures(sink.outcomes(), request.location) + reviewFailed + record(step, request, sink);
+        = failures(sink.outcomes(), request.location) + review.failed + record(step, request, sink);
     m_writer->removeEmptyFolders();
     // What the review decided, told once the run's own failures are.
     // An update that changed nothing is up to date, whatever it kept.
     const auto outcome = [&] {
-        m_user.tellOutcome(
-            m_updating && !reviewStep::changes(rows) ? QStringList() : reviewStep::summary(rows),
-            commandLine::projectFolder(request.location, request.project), undoable);
+        m_user.tellOutcome(m_updating && !reviewStep::changes(review.rows)
+                ? QStringList()
+                : reviewStep::summary(review.rows),
+            commandLine::projectFolder(request.location, request.project), review.undoable);
     };
     return report(step, request, sink, failed,
-        asked || (reviewing && m_updating) ? std::function<void()>(outcome) : nullptr);
+        review.asked || (reviewing && m_updating) ? std::function<void()>(outcome) : nullptr);
+}
+
+bool templateRunner::reviewFiles(
+    const templateStep &step, const wizRequest &request, fileSink &sink, reviewed *review)
+{
+    // A conflict's markers name the version that made each side.
+    const templateStep::recordFacts facts = step.recorded();
+    review->rows = reviewStep::rows(sink, request.location, request.project, m_record.get(),
+        facts.folder ? facts.version : m_libraryVersion);
+    review->asked = reviewStep::asks(review->rows);
+    if (review->asked && !m_user.reviewFiles(review->rows)) {
+        // Cancel: not one file, not even a new one.
+        m_writer->removeEmptyFolders();
+        return false;
+    }
+    // A run that changes nothing keeps the undo of the last one that did.
+    if (m_record && !request.noRecord && reviewStep::changes(review->rows)) {
+        QList<QByteArray> bases;
+        const QMap<QString, QByteArray> produced = sink.produced();
+        for (const QByteArray &bytes : produced)
+            bases << projectRecord::hash(bytes);
+        if (!reviewStep::saveUndo(
+                *m_writer, review->rows, request.location, request.project, *m_record, bases)) {
+            failRun(QCoreApplication::translate("templateRunner",
+                "nothing was written: what this run changes in %1 cannot be kept for wiz --undo")
+                        .arg(commandLine::projectFolder(request.location, request.project)));
+            return false;
+        }
+        review->undoable = true;
+    }
+    review->keep
+        = reviewStep::apply(sink, review->rows, request.location, request.project, &review->failed);
+    return true;
 }
 
 bool templateRunner::keepEdits(const wizRequest &request, std::unique_ptr<rerunUndo> *edits)

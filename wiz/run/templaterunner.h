@@ -2,6 +2,7 @@
 #define TEMPLATERUNNER_H
 
 #include "commandline.h"
+#include "reviewstep.h"
 #include "templatestep.h"
 
 #include <QJsonObject>
@@ -16,6 +17,7 @@ class projectRecord;
 class projectWriter;
 class rerunUndo;
 class runUser;
+class scratchSpace;
 
 // Running one template: the window's run, the unattended run with the window
 // shown and the headless run all go through here, in one order of pieces:
@@ -67,7 +69,29 @@ public:
     }
 
 private:
+    // The dry run's private location and its writer; the real location otherwise.
+    struct scratchRun
+    {
+        QString location;
+        std::unique_ptr<scratchSpace> space;
+        std::unique_ptr<projectWriter> writer;
+    };
+    // What the window's review of the files decided.
+    struct reviewed
+    {
+        QStringList keep;
+        QStringList failed;
+        QList<reviewRow> rows;
+        bool undoable = false;
+        bool asked = false;
+    };
+
     int failRun(const QString &message);
+    void adoptRecord(const wizRequest &request);
+    bool makeScratch(const wizRequest &request, scratchRun *scratch);
+    // False when the user cancelled or the undo could not be kept (told).
+    bool reviewFiles(
+        const templateStep &step, const wizRequest &request, fileSink &sink, reviewed *review);
     // The phases of run(), in its order. Edits that this run replaces are
     // kept for wiz --undo first; false when they cannot be, after telling so.
     bool keepEdits(const wizRequest &request, std::unique_ptr<rerunUndo> *edits);
