@@ -3,6 +3,7 @@
 #include "foldertemplate.h"
 #include "interruptguard.h"
 #include "plugincatalog.h"
+#include "regularfile.h"
 #include "terminal.h"
 
 #include <QCoreApplication>
@@ -424,18 +425,13 @@ enum class caseFile { Absent, Read, Unusable };
 caseFile readCaseFile(const QString &caseDir, const char *name, QByteArray *bytes)
 {
     const QByteArray path = QFile::encodeName(caseDir + QLatin1Char('/') + QLatin1String(name));
-    const int file = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (file < 0)
-        return errno == ENOENT ? caseFile::Absent : caseFile::Unusable;
-    struct stat status;
-    QFile reader;
-    const bool ok = fstat(file, &status) == 0 && S_ISREG(status.st_mode)
-        && status.st_size <= 1024 * 1024 && reader.open(file, QIODevice::ReadOnly);
-    if (ok)
-        *bytes = reader.readAll();
-    reader.close();
-    close(file);
-    return ok ? caseFile::Read : caseFile::Unusable;
+    const regularFile::Result read
+        = regularFile::read(AT_FDCWD, path.constData(), 1024 * 1024, bytes);
+    if (read.outcome == regularFile::Outcome::Read)
+        return caseFile::Read;
+    return read.outcome == regularFile::Outcome::OpenFailed && read.error == ENOENT
+        ? caseFile::Absent
+        : caseFile::Unusable;
 }
 
 QString unusable(const char *name)
@@ -452,22 +448,16 @@ struct caseOutcome
     QByteArray details; // the diff, or the run's standard error
 };
 
-caseOutcome runCase(const QString &folder, const QString &caseDir, const QString &scratch,
-    const wizRequest &request)
+// The run's arguments from the case's file args, or why there are none.
+QString caseArguments(const QString &caseDir, QStringList *arguments)
 {
-    caseOutcome outcome;
     QByteArray args;
     const caseFile argsFile = readCaseFile(caseDir, "args", &args);
-    if (argsFile == caseFile::Unusable) {
-        outcome.reason = unusable("args");
-        return outcome;
-    }
-    if (argsFile == caseFile::Absent) {
-        outcome.reason = QCoreApplication::translate(
+    if (argsFile == caseFile::Unusable)
+        return unusable("args");
+    if (argsFile == caseFile::Absent)
+        return QCoreApplication::translate(
             "templateTest", "no file args (the run's arguments, one a line)");
-        return outcome;
-    }
-    QStringList arguments;
     for (QString line : QString::fromUtf8(args).split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -475,99 +465,74 @@ caseOutcome runCase(const QString &folder, const QString &caseDir, const QString
             continue;
         // The location is the case's own scratch folder, the template DIR.
         if (line.startsWith(QLatin1String("/path=")) || line == QLatin1String("--template")
-            || line == QLatin1String("--test-template")) {
-            outcome.reason = QCoreApplication::translate("templateTest",
+            || line == QLatin1String("--test-template"))
+            return QCoreApplication::translate("templateTest",
                 "args may not hold %1: each case has its own location and runs "
                 "the template under test")
-                                 .arg(line.section(QLatin1Char('='), 0, 0));
-            return outcome;
-        }
-        arguments << line;
+                .arg(line.section(QLatin1Char('='), 0, 0));
+        *arguments << line;
     }
+    return QString();
+}
 
-    int expectedStatus = 0;
-    QByteArray statusText;
-    const caseFile statusFile = readCaseFile(caseDir, "status", &statusText);
-    if (statusFile == caseFile::Unusable) {
-        outcome.reason = unusable("status");
-        return outcome;
-    }
-    if (statusFile == caseFile::Read) {
-        bool ok = false;
-        expectedStatus = statusText.trimmed().toInt(&ok);
-        if (!ok) {
-            outcome.reason = QCoreApplication::translate(
-                "templateTest", "the file status holds no exit status");
-            return outcome;
-        }
-    }
+// The exit status the case expects (0 without a file status), or why it cannot be read.
+QString caseStatus(const QString &caseDir, int *status)
+{
+    QByteArray text;
+    const caseFile statusFile = readCaseFile(caseDir, "status", &text);
+    if (statusFile == caseFile::Unusable)
+        return unusable("status");
+    *status = 0;
+    bool ok = true;
+    if (statusFile == caseFile::Read)
+        *status = text.trimmed().toInt(&ok);
+    return ok ? QString()
+              : QCoreApplication::translate("templateTest", "the file status holds no exit status");
+}
 
-    const QString location = scratch + QStringLiteral("/location");
-    QDir().mkpath(location);
-    const caseRun run = runWizard(folder, arguments, scratch, location, request.trust);
-    if (!run.finished) {
-        outcome.reason
-            = QCoreApplication::translate("templateTest", "the run did not finish in %1 seconds")
-                  .arg(caseTimeoutMs / 1000);
-        return outcome;
-    }
-    if (run.status != expectedStatus) {
-        outcome.reason = QCoreApplication::translate("templateTest", "exit status %1, expected %2")
-                             .arg(run.status)
-                             .arg(expectedStatus);
-        outcome.details = run.err;
-        return outcome;
-    }
+// Why the run's standard error does not hold each line of the case's file
+// stderr, each as part of one of its lines; or nothing.
+QString missingErrorLine(const QString &caseDir, const QByteArray &err)
+{
     QByteArray mustHold;
     const caseFile stderrFile = readCaseFile(caseDir, "stderr", &mustHold);
-    if (stderrFile == caseFile::Unusable) {
-        outcome.reason = unusable("stderr");
-        return outcome;
+    if (stderrFile == caseFile::Unusable)
+        return unusable("stderr");
+    const QList<QByteArray> got = err.split('\n');
+    for (QByteArray line : mustHold.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty()
+            && std::none_of(got.begin(), got.end(),
+                [&line](const QByteArray &have) { return have.contains(line); }))
+            return QCoreApplication::translate(
+                "templateTest", "standard error lacks the line \"%1\"")
+                .arg(QString::fromUtf8(line));
     }
-    if (stderrFile == caseFile::Read) {
-        const QList<QByteArray> got = run.err.split('\n');
-        for (QByteArray line : mustHold.split('\n')) {
-            if (line.endsWith('\r'))
-                line.chop(1);
-            if (line.isEmpty())
-                continue;
-            if (std::none_of(got.begin(), got.end(),
-                    [&line](const QByteArray &have) { return have.contains(line); })) {
-                outcome.reason = QCoreApplication::translate(
-                    "templateTest", "standard error lacks the line \"%1\"")
-                                     .arg(QString::fromUtf8(line));
-                outcome.details = run.err;
-                return outcome;
-            }
-        }
-    }
+    return QString();
+}
 
+// The project the run made in location compared with the case's expected/,
+// or written there with --bless.
+caseOutcome comparedProject(const QString &caseDir, const QString &location, bool blessing)
+{
+    caseOutcome outcome;
     const QString expectedDir = caseDir + QStringLiteral("/expected");
-    const bool hasExpected = QFileInfo(expectedDir).isDir();
-    // A case that expects a failure and no tree has nothing more to compare.
-    if (expectedStatus != 0 && !hasExpected) {
-        outcome.result = caseOutcome::Passed;
-        return outcome;
-    }
     const QStringList made = QDir(location).entryList(
         QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QString project;
     if (made.size() == 1 && QFileInfo(location + QLatin1Char('/') + made.first()).isDir())
         project = location + QLatin1Char('/') + made.first();
     const QMap<QString, QString> written = filesBelow(project);
-    if (request.bless) {
-        if (project.isEmpty()) {
-            outcome.reason
-                = QCoreApplication::translate("templateTest", "the run made no project folder");
-            return outcome;
-        }
-        outcome.reason = bless(caseDir, written);
-        if (!outcome.reason.isEmpty())
-            return outcome;
-        outcome.result = caseOutcome::Blessed;
+    if (blessing) {
+        outcome.reason = project.isEmpty()
+            ? QCoreApplication::translate("templateTest", "the run made no project folder")
+            : bless(caseDir, written);
+        if (outcome.reason.isEmpty())
+            outcome.result = caseOutcome::Blessed;
         return outcome;
     }
-    if (!hasExpected) {
+    if (!QFileInfo(expectedDir).isDir()) {
         outcome.reason = QCoreApplication::translate(
             "templateTest", "no folder expected/ (write it with --bless)");
         return outcome;
@@ -578,6 +543,45 @@ caseOutcome runCase(const QString &folder, const QString &caseDir, const QString
     else
         outcome.reason = QCoreApplication::translate("templateTest", "the files differ");
     return outcome;
+}
+
+caseOutcome runCase(const QString &folder, const QString &caseDir, const QString &scratch,
+    const wizRequest &request)
+{
+    caseOutcome outcome;
+    QStringList arguments;
+    int expectedStatus = 0;
+    outcome.reason = caseArguments(caseDir, &arguments);
+    if (outcome.reason.isEmpty())
+        outcome.reason = caseStatus(caseDir, &expectedStatus);
+    if (!outcome.reason.isEmpty())
+        return outcome;
+
+    const QString location = scratch + QStringLiteral("/location");
+    QDir().mkpath(location);
+    const caseRun run = runWizard(folder, arguments, scratch, location, request.trust);
+    if (!run.finished) {
+        outcome.reason
+            = QCoreApplication::translate("templateTest", "the run did not finish in %1 seconds")
+                  .arg(caseTimeoutMs / 1000);
+        return outcome;
+    }
+    if (run.status != expectedStatus)
+        outcome.reason = QCoreApplication::translate("templateTest", "exit status %1, expected %2")
+                             .arg(run.status)
+                             .arg(expectedStatus);
+    else
+        outcome.reason = missingErrorLine(caseDir, run.err);
+    if (!outcome.reason.isEmpty()) {
+        outcome.details = run.err;
+        return outcome;
+    }
+    // A case that expects a failure and no tree has nothing more to compare.
+    if (expectedStatus != 0 && !QFileInfo(caseDir + QStringLiteral("/expected")).isDir()) {
+        outcome.result = caseOutcome::Passed;
+        return outcome;
+    }
+    return comparedProject(caseDir, location, request.bless);
 }
 
 void print(const QByteArray &bytes)
