@@ -101,6 +101,22 @@ int window(const wizRequest &request)
     return dialog.exitStatus();
 }
 
+// Update Project…: the window asks for the folder. With nobody there to ask,
+// the folder is missing as any flag's value would be.
+int chooseProjectToUpdate(int &argc, char *argv[], const wizRequest &request)
+{
+    if (request.batch || !hasDisplay() || headlessPlatform()) {
+        QCoreApplication app(argc, argv);
+        translations::install();
+        std::fprintf(stderr, "wiz: %s\n", qPrintable(commandLine::updateNeedsProject()));
+        return 1;
+    }
+    QApplication app(argc, argv);
+    translations::install();
+    QApplication::setWindowIcon(wizDialog::wizardIcon());
+    return updateProject::run(nullptr);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -123,20 +139,8 @@ int main(int argc, char *argv[])
     // A misspelt flag is answered before anything runs: it must not reach a
     // template as one of its parameters and let the run go ahead without it.
     const bool answerOnly = request.badFlag || request.answer != wizRequest::Run;
-    // Update Project…: the window asks for the folder. With nobody there to
-    // ask, the folder is missing as any flag's value would be.
-    if (request.updateChooser && !answerOnly) {
-        if (request.batch || !hasDisplay() || headlessPlatform()) {
-            QCoreApplication app(argc, argv);
-            translations::install();
-            std::fprintf(stderr, "wiz: %s\n", qPrintable(commandLine::updateNeedsProject()));
-            return 1;
-        }
-        QApplication app(argc, argv);
-        translations::install();
-        QApplication::setWindowIcon(wizDialog::wizardIcon());
-        return updateProject::run(nullptr);
-    }
+    if (request.updateChooser && !answerOnly)
+        return chooseProjectToUpdate(argc, argv, request);
     // None of these shows a window, and with --batch nobody is there to
     // answer one: each goes as it would on a build server, even on a display.
     // An update or undo asks nothing either (its review in the window is to come).

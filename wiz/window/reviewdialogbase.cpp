@@ -55,7 +55,39 @@ reviewDialogBase::reviewDialogBase(QWidget *parent)
     diffPages->setObjectName(QStringLiteral("diffPages"));
     unifiedDiff = textPane(diffPages, "unifiedDiff");
     diffPages->addWidget(headed(diffPages, &diffHeading, "diffHeading", unifiedDiff));
-    auto *three = new QWidget(diffPages);
+    diffPages->addWidget(mergePage(diffPages));
+
+    buttonReplace = new QPushButton(this);
+    buttonReplace->setObjectName(QStringLiteral("buttonReplace"));
+    buttonCancel = new QPushButton(this);
+    buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
+    writeHint = new QLabel(this);
+    writeHint->setObjectName(QStringLiteral("writeHint"));
+    writeHint->setWordWrap(true);
+
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(fileList);
+    split->addWidget(diffPages);
+    split->setStretchFactor(1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(writeHint, 1);
+    buttons->addWidget(buttonReplace);
+    buttons->addWidget(buttonCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(textLabel);
+    layout->addWidget(split, 1);
+    layout->addLayout(buttons);
+    textLabel->setBuddy(fileList);
+
+    languageChange();
+    resize(900, 640);
+}
+
+// Yours | result | template under their headings, and the choices for the
+// conflicting region at hand.
+QWidget *reviewDialogBase::mergePage(QWidget *parent)
+{
+    auto *three = new QWidget(parent);
     auto *panes = new QSplitter(Qt::Horizontal, three);
     yoursText = textPane(panes, "yoursText");
     resultText = textPane(panes, "resultText");
@@ -85,32 +117,7 @@ reviewDialogBase::reviewDialogBase(QWidget *parent)
     threeLayout->setContentsMargins(0, 0, 0, 0);
     threeLayout->addWidget(panes, 1);
     threeLayout->addLayout(choices);
-    diffPages->addWidget(three);
-
-    buttonReplace = new QPushButton(this);
-    buttonReplace->setObjectName(QStringLiteral("buttonReplace"));
-    buttonCancel = new QPushButton(this);
-    buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-    writeHint = new QLabel(this);
-    writeHint->setObjectName(QStringLiteral("writeHint"));
-    writeHint->setWordWrap(true);
-
-    auto *split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(fileList);
-    split->addWidget(diffPages);
-    split->setStretchFactor(1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(writeHint, 1);
-    buttons->addWidget(buttonReplace);
-    buttons->addWidget(buttonCancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(textLabel);
-    layout->addWidget(split, 1);
-    layout->addLayout(buttons);
-    textLabel->setBuddy(fileList);
-
-    languageChange();
-    resize(900, 640);
+    return three;
 }
 
 void reviewDialogBase::languageChange()

@@ -42,6 +42,9 @@ public:
 
 protected:
     virtual void languageChange();
+
+private:
+    QWidget *mergePage(QWidget *parent);
 };
 
 #endif
