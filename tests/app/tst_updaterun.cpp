@@ -478,19 +478,23 @@ void tst_updaterun::gitIndexUntouched()
     QCOMPARE(wiztest::readAll(project() + "/.git/index"), index);
 }
 
+// Undo takes back all the rerun changed, not only the edits it names: a
+// file only the template changed, and one it created.
 void tst_updaterun::rerunReplacesAndUndoBringsBack()
 {
     QCOMPARE(generate({ { "a.txt", "one\n" }, { "b.txt", "b\n" } }).status, 0);
     wiztest::writeAll(project() + "/a.txt", "my own\n");
-    const Tree edited = tree();
-    const Run again = generate({ { "a.txt", "one\n" }, { "b.txt", "b\n" } });
+    const Tree edited = tree(false);
+    const QByteArray record = wiztest::readAll(project() + "/.wiz/project.json");
+    const Run again = generate({ { "a.txt", "one\n" }, { "b.txt", "B\n" }, { "c.txt", "c\n" } });
     QCOMPARE(again.status, 0);
-    QCOMPARE(wiztest::readAll(project() + "/a.txt"), QByteArray("one\n"));
+    QCOMPARE(tree(false), Tree({ { "a.txt", "one\n" }, { "b.txt", "B\n" }, { "c.txt", "c\n" } }));
     QVERIFY2(again.err.contains("wiz: your edits of a.txt were replaced; wiz --undo "
                  + project().toUtf8() + " brings them back\n"),
         again.err.constData());
     QCOMPARE(wiz({ "--undo", project() }).status, 0);
-    QCOMPARE(tree(), edited);
+    QCOMPARE(tree(false), edited);
+    QCOMPARE(wiztest::readAll(project() + "/.wiz/project.json"), record);
 }
 
 void tst_updaterun::rerunMerges()

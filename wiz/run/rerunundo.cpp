@@ -17,23 +17,45 @@ rerunUndo::rerunUndo(const QString &location, const QString &project, const proj
     for (const recordedFile &file : record.files) {
         QByteArray bytes;
         if (projectFiles::read(folder, file.path, &bytes, &reason) == projectFiles::Read
-            && projectRecord::hash(bytes) != file.sha256)
-            m_edited.insert(file.path, bytes);
+            && projectRecord::hash(bytes) != file.sha256) {
+            m_before.insert(file.path, bytes);
+            m_edited << file.path;
+        }
     }
     projectFiles::read(folder, QStringLiteral(".wiz/project.json"), &m_record, &reason);
 }
 
+void rerunUndo::plan(const QMap<QString, QByteArray> &held)
+{
+    const QString folder = commandLine::projectFolder(m_location, m_project);
+    const QString prefix = m_project + QLatin1Char('/');
+    QString reason;
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        const QString path = it.key().mid(prefix.size());
+        if (!it.key().startsWith(prefix) || !projectRecord::isSafePath(path)
+            || m_before.contains(path))
+            continue;
+        QByteArray bytes;
+        const projectFiles::Found found = projectFiles::read(folder, path, &bytes, &reason);
+        if (found == projectFiles::Absent)
+            m_created << path;
+        else if (found == projectFiles::Read && bytes != it.value())
+            m_before.insert(path, bytes);
+    }
+}
+
 bool rerunUndo::save(projectWriter &writer)
 {
+    if (m_before.isEmpty() && m_created.isEmpty())
+        return true;
     const QString undo = m_project + QStringLiteral("/.wiz/undo/");
-    for (const QByteArray &bytes : std::as_const(m_edited)) {
+    for (const QByteArray &bytes : std::as_const(m_before)) {
         const QString path
             = undo + QStringLiteral("files/") + QString::fromLatin1(projectRecord::hash(bytes));
         if (writer.write(path, bytes).outcome == projectWriter::Refused)
             return false;
     }
-    return m_edited.isEmpty()
-        || writer.write(undo + QStringLiteral("record.json"), m_record).outcome
+    return writer.write(undo + QStringLiteral("record.json"), m_record).outcome
         != projectWriter::Refused;
 }
 
@@ -43,19 +65,27 @@ QStringList rerunUndo::finish(projectWriter &writer)
     QStringList replaced;
     QJsonArray entries;
     QString reason;
-    for (auto it = m_edited.cbegin(); it != m_edited.cend(); ++it) {
+    QStringList paths = m_before.keys() + m_created;
+    paths.sort();
+    for (const QString &path : std::as_const(paths)) {
         QByteArray now;
-        const projectFiles::Found found = projectFiles::read(folder, it.key(), &now, &reason);
-        if (found == projectFiles::Read && now == it.value())
+        const projectFiles::Found found = projectFiles::read(folder, path, &now, &reason);
+        const bool existed = m_before.contains(path);
+        // What the run did not change (its write failed) is no part of the undo.
+        if (existed ? found == projectFiles::Read && now == m_before.value(path)
+                    : found != projectFiles::Read)
             continue;
-        replaced << it.key();
-        QJsonObject entry { { QStringLiteral("path"), it.key() },
-            { QStringLiteral("before"), QString::fromLatin1(projectRecord::hash(it.value())) } };
+        if (m_edited.contains(path))
+            replaced << path;
+        QJsonObject entry { { QStringLiteral("path"), path } };
+        if (existed)
+            entry.insert(QStringLiteral("before"),
+                QString::fromLatin1(projectRecord::hash(m_before.value(path))));
         if (found == projectFiles::Read)
             entry.insert(QStringLiteral("after"), QString::fromLatin1(projectRecord::hash(now)));
         entries << entry;
     }
-    if (replaced.isEmpty())
+    if (entries.isEmpty())
         return replaced;
     const QJsonObject list { { QStringLiteral("files"), entries },
         { QStringLiteral("bases"), QJsonArray() } };

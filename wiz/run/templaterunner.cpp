@@ -24,13 +24,18 @@
 
 namespace {
 
-fileSink::Mode sinkMode(const runUser &user, const wizRequest &request, bool freshFolder)
+fileSink::Mode sinkMode(
+    const runUser &user, const wizRequest &request, bool freshFolder, bool keepingUndo)
 {
     // Someone who answers sees every file before the first is written. In a
     // folder this run made there is nothing to review, and a template that
     // goes on with its own code on a file it wrote finds it in place.
     if (user.answers())
         return request.dryRun || freshFolder ? fileSink::HoldReplacements : fileSink::HoldAll;
+    // Generating a recorded project again keeps what it changes for undo,
+    // which it knows once the template has run.
+    if (keepingUndo)
+        return fileSink::HoldAll;
     const wizRequest::Existing existing = request.existing;
     switch (existing) {
     case wizRequest::Keep:
@@ -218,11 +223,10 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
     if (!makeScratch(request, &scratch))
         return 1;
     std::unique_ptr<rerunUndo> edits;
-    if (!keepEdits(request, &edits))
-        return 1;
+    noteEdits(request, &edits);
 
-    fileSink sink(scratch.location, m_writer.get(), sinkMode(m_user, request, m_freshFolder),
-        scratch.writer.get());
+    fileSink sink(scratch.location, m_writer.get(),
+        sinkMode(m_user, request, m_freshFolder, edits != nullptr), scratch.writer.get());
     const templateStep::failure failure = produce(step, request, scratch.location, sink);
     if (!failure.message.isEmpty()) {
         m_user.tell(failure.message, failure.caption, failure.tone);
@@ -241,6 +245,8 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
                            .arg(replacements.join(QStringLiteral(", "))));
     reviewed review;
     if (reviewing && !reviewFiles(step, request, sink, &review))
+        return 1;
+    if (edits && !keepForUndo(*edits, sink, request))
         return 1;
     if (!reviewing && m_user.answers() && !replacements.isEmpty())
         review.keep = m_user.reviewReplacements(replacements);
@@ -295,13 +301,18 @@ bool templateRunner::reviewFiles(
     return true;
 }
 
-bool templateRunner::keepEdits(const wizRequest &request, std::unique_ptr<rerunUndo> *edits)
+void templateRunner::noteEdits(const wizRequest &request, std::unique_ptr<rerunUndo> *edits)
 {
-    if (!m_record || request.dryRun || m_user.answers() || request.existing != wizRequest::Replace)
+    if (m_record && !request.dryRun && !m_user.answers() && request.existing == wizRequest::Replace)
+        *edits = std::make_unique<rerunUndo>(request.location, request.project, *m_record);
+}
+
+bool templateRunner::keepForUndo(rerunUndo &edits, const fileSink &sink, const wizRequest &request)
+{
+    edits.plan(sink.held());
+    if (edits.save(*m_writer))
         return true;
-    *edits = std::make_unique<rerunUndo>(request.location, request.project, *m_record);
-    if ((*edits)->save(*m_writer))
-        return true;
+    m_writer->removeEmptyFolders();
     failRun(QCoreApplication::translate(
         "templateRunner", "nothing was written: your edits in %1 cannot be kept for wiz --undo")
                 .arg(commandLine::projectFolder(request.location, request.project)));

@@ -92,9 +92,12 @@ private:
     // False when the user cancelled or the undo could not be kept (told).
     bool reviewFiles(
         const templateStep &step, const wizRequest &request, fileSink &sink, reviewed *review);
-    // The phases of run(), in its order. Edits that this run replaces are
-    // kept for wiz --undo first; false when they cannot be, after telling so.
-    bool keepEdits(const wizRequest &request, std::unique_ptr<rerunUndo> *edits);
+    // The phases of run(), in its order. Generating a recorded project again
+    // notes the user's edits before the template runs, and keeps in
+    // .wiz/undo/ what the run is about to change once it has; false when that
+    // cannot be kept, after telling so.
+    void noteEdits(const wizRequest &request, std::unique_ptr<rerunUndo> *edits);
+    bool keepForUndo(rerunUndo &edits, const fileSink &sink, const wizRequest &request);
     // The step makes its files through sink; what it wrote past the sink is
     // found in the folder afterwards.
     templateStep::failure produce(
