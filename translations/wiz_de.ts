@@ -811,13 +811,6 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
         <source>Binary: keep yours or take the template&apos;s.</source>
         <translation>Binär: Ihre behalten oder die der Vorlage nehmen.</translation>
     </message>
-    <message numerus="yes">
-        <source>%n conflicting region(s) left.</source>
-        <translation>
-            <numerusform>%n Konfliktbereich übrig.</numerusform>
-            <numerusform>%n Konfliktbereiche übrig.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Binary file: %1 bytes now, %2 bytes from the template.</source>
         <translation>Binärdatei: jetzt %1 Bytes, %2 Bytes von der Vorlage.</translation>
@@ -849,6 +842,10 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
     <message>
         <source>Yours (-) and the template&apos;s (+); unchecked, yours stays</source>
         <translation>Ihre (-) und die der Vorlage (+); nicht angehakt, Ihre bleibt</translation>
+    </message>
+    <message>
+        <source>Conflicting regions left: %1.</source>
+        <translation>Übrige Konfliktbereiche: %1.</translation>
     </message>
 </context>
 <context>
@@ -1214,6 +1211,11 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
         <source>%1 was up to date with version %2 of &quot;%3&quot;: nothing was changed.</source>
         <translation>%1 war auf dem Stand von Version %2 von &quot;%3&quot;: nichts wurde geändert.</translation>
     </message>
+    <message>
+        <source>%1 was made with version %2 of &quot;%3&quot;, and is updated to version %4. Its answers are filled in.</source>
+        <extracomment>%1 the project, %2 and %4 versions, %3 the template&apos;s title</extracomment>
+        <translation>%1 wurde mit Version %2 von &quot;%3&quot; erstellt und wird auf Version %4 aktualisiert. Seine Antworten sind eingetragen.</translation>
+    </message>
 </context>
 <context>
     <name>updateRun</name>
@@ -1222,36 +1224,8 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
         <translation>%1 enthält noch die Konfliktmarken der letzten Aktualisierung; lösen Sie sie zuerst auf</translation>
     </message>
     <message>
-        <source>cannot read %1: %2</source>
-        <translation>%1 kann nicht gelesen werden: %2</translation>
-    </message>
-    <message>
-        <source>nothing was changed: %1 cannot be kept for undo</source>
-        <translation>nichts wurde geändert: %1 kann nicht für das Rückgängigmachen aufbewahrt werden</translation>
-    </message>
-    <message>
-        <source>nothing was changed: the undo record of %1 cannot be written</source>
-        <translation>nichts wurde geändert: der Rückgängig-Vermerk von %1 kann nicht geschrieben werden</translation>
-    </message>
-    <message>
         <source>there is nothing to undo in %1</source>
         <translation>in %1 gibt es nichts rückgängig zu machen</translation>
-    </message>
-    <message>
-        <source>the undo record names &quot;%1&quot;, which is not below the project folder</source>
-        <translation>der Rückgängig-Vermerk nennt „%1“, das nicht unterhalb des Projektordners liegt</translation>
-    </message>
-    <message>
-        <source>the undo record of %1 is damaged; nothing was undone</source>
-        <translation>der Rückgängig-Vermerk von %1 ist beschädigt; nichts wurde rückgängig gemacht</translation>
-    </message>
-    <message>
-        <source>%1 was changed since the update; nothing was undone (--force undoes it anyway)</source>
-        <translation>%1 wurde seit der Aktualisierung geändert; nichts wurde rückgängig gemacht (--force macht es trotzdem rückgängig)</translation>
-    </message>
-    <message>
-        <source>the undo copy of %1 is missing or changed; nothing was undone</source>
-        <translation>die Rückgängig-Kopie von %1 fehlt oder wurde geändert; nichts wurde rückgängig gemacht</translation>
     </message>
     <message>
         <source>the undo copy of the record is missing; nothing was undone</source>

@@ -246,7 +246,7 @@ void reviewDialog::showRow(int row)
         regionLabel->setText(!conflict ? tr("Merged without conflict.")
                 : file.resolved        ? tr("Every conflicting region has its choice.")
                 : file.binary          ? tr("Binary: keep yours or take the template's.")
-                                       : tr("%n conflicting region(s) left.", nullptr, left));
+                                       : tr("Conflicting regions left: %1.").arg(left));
         for (QPushButton *button : { buttonMine, buttonTemplate, buttonBoth })
             button->setEnabled(choosing);
         buttonBoth->setEnabled(choosing && !file.binary);

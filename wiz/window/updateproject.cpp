@@ -95,14 +95,28 @@ int updateProject::update(QWidget *parent, windowUser &user, const QString &fold
             return 1;
         }
         QStringList options;
+        // Only a version that asks something the record has no answer to marks it.
+        bool asksNew = false;
+        for (const templateOption &option : manifest.options) {
+            bool answered = false;
+            for (auto it = found.record.options.constBegin(); it != found.record.options.constEnd();
+                 ++it)
+                answered = answered || it.key().compare(option.name, Qt::CaseInsensitive) == 0;
+            asksNew = asksNew || (option.ask && !answered);
+        }
         //: %1 the project, %2 and %4 versions, %3 the template's title
         const QString intro = from == to
             ? tr("%1 was made with version %2 of \"%3\", the version at hand. Its answers are "
                  "filled in.")
                   .arg(name, from, title)
+            : asksNew
+            //: %1 the project, %2 and %4 versions, %3 the template's title
+            ? tr("%1 was made with version %2 of \"%3\", and is updated to version %4. Its "
+                 "answers are filled in; options new in this version are marked (new).")
+                  .arg(name, from, title, to)
             //: %1 the project, %2 and %4 versions, %3 the template's title
             : tr("%1 was made with version %2 of \"%3\", and is updated to version %4. Its "
-                 "answers are filled in; options new in this version are marked (new).")
+                 "answers are filled in.")
                   .arg(name, from, title, to);
         if (!folderOptionsDialog::askForUpdate(
                 manifest, name, found.record.options, intro, parent, &options))
