@@ -164,6 +164,15 @@ int main(int argc, char *argv[])
         return answers::give(request, arguments);
     }
 
+    // A template folder is data: it asks nothing and shows nothing, so where
+    // nobody can see a window its run needs no platform. Starting and ending
+    // one (its font configuration) cost an eighth of a large template's run.
+    if (request.given && !request.templateFolder.isEmpty() && headlessPlatform()) {
+        QCoreApplication app(argc, argv);
+        translations::install();
+        return unattendedRun::run(request, false);
+    }
+
     QApplication app(argc, argv);
     translations::install();
 
