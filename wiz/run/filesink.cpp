@@ -56,12 +56,12 @@ void fileSink::record(const QString &path, const projectWriter::Decision &decisi
 }
 
 projectWriter::Outcome fileSink::offer(
-    const QString &path, const QByteArray &bytes, bool executable, QString *reason)
+    const QString &path, const QByteArray &bytes, bool executable, QString *reason, Bytes ownership)
 {
     m_held.remove(path);
     // Kept past the template's library, which may own the bytes (embedded data).
-    QByteArray copy(bytes.constData(), bytes.size());
-    m_produced.insert(path, copy);
+    m_produced.insert(
+        path, ownership == Owned ? bytes : QByteArray(bytes.constData(), bytes.size()));
     projectWriter::Decision decision;
     bool keep = false;
     if (m_mode == WriteAll && !m_scratch) {

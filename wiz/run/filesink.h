@@ -42,9 +42,12 @@ public:
     fileSink(const fileSink &) = delete;
     fileSink &operator=(const fileSink &) = delete;
 
-    // A file by its path relative to the location.
-    projectWriter::Outcome offer(
-        const QString &path, const QByteArray &bytes, bool executable, QString *reason);
+    // A file by its path relative to the location. Bytes a template's library
+    // hands over may live in the library itself, so they are copied unless
+    // owned: the caller's own, which the sink may keep as they are.
+    enum Bytes { Borrowed, Owned };
+    projectWriter::Outcome offer(const QString &path, const QByteArray &bytes, bool executable,
+        QString *reason, Bytes ownership = Borrowed);
     // A file by its path as the template composed it below its location.
     projectWriter::Outcome offerComposed(
         const QString &path, const QByteArray &bytes, QString *reason);

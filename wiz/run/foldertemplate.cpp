@@ -107,7 +107,8 @@ templateStep::failure folderTemplate::render(
         }
         m_recorded.sources.insert(file.path, file.source);
         try {
-            if (sink->offer(path, file.bytes, file.executable, &reason) != projectWriter::Refused)
+            if (sink->offer(path, file.bytes, file.executable, &reason, fileSink::Owned)
+                != projectWriter::Refused)
                 ++*offered;
         } catch (const std::bad_alloc &) {
             if (*offered == 0)
