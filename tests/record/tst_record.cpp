@@ -75,7 +75,8 @@ projectRecord sample()
     record.date = "2000-01-01";
     record.addFile("src/my_lib.c", crLfText, "src/%{name}.c");
     record.addFile("logo.png", binaryBytes, "logo.png");
-    record.addFile("copy.c", crLfText, "copy.c"); // the same bytes keep one blob
+    // The same bytes keep one blob; a name with what JSON escapes reads back.
+    record.addFile(QString::fromUtf8("say \"hi\" Z\u00e4hler.c"), crLfText, "copy.c");
     return record;
 }
 
@@ -126,6 +127,7 @@ void tst_record::writtenAndReadBack()
     QCOMPARE(read.files.size(), 3);
     QCOMPARE(read.files[0].path, QString("src/my_lib.c"));
     QCOMPARE(read.files[0].source, QString("src/%{name}.c"));
+    QCOMPARE(read.files[2].path, QString::fromUtf8("say \"hi\" Z\u00e4hler.c"));
     QCOMPARE(QString::fromLatin1(read.files[1].sha256), sha256sum(binaryBytes));
     QVERIFY(read.files[1].binary);
     QVERIFY(!read.files[0].binary);

@@ -159,6 +159,57 @@ QByteArray projectRecord::base(const QString &path) const
     return entry ? m_bases.value(entry->sha256) : QByteArray();
 }
 
+namespace {
+
+// A text as a JSON string, as Qt's writer gives it.
+void appendString(QByteArray *json, const QString &text)
+{
+    json->append('"');
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\') {
+            json->append('\\').append(c);
+        } else if (uchar(c) < 0x20) {
+            const char *const named = c == '\n' ? "\\n"
+                : c == '\r'                     ? "\\r"
+                : c == '\t'                     ? "\\t"
+                : c == '\b'                     ? "\\b"
+                : c == '\f'                     ? "\\f"
+                                                : nullptr;
+            json->append(named ? QByteArray(named)
+                               : QByteArray("\\u00")
+                        + QByteArray::number(uchar(c), 16).rightJustified(2, '0').toUpper());
+        } else {
+            json->append(c);
+        }
+    }
+    json->append('"');
+}
+
+// The files' list as Qt's indented writer lays it out in the record, written
+// directly: a thousand files' objects built and sorted one member at a time
+// cost a large template's record more than all its other parts.
+QByteArray filesJson(const QList<recordedFile> &files)
+{
+    QByteArray json("    \"files\": [\n");
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const recordedFile &file = files.at(i);
+        json.append("        {\n            \"binary\": ").append(file.binary ? "true" : "false");
+        if (file.conflicted)
+            json.append(",\n            \"conflicted\": true");
+        json.append(",\n            \"path\": ");
+        appendString(&json, file.path);
+        json.append(",\n            \"sha256\": \"").append(file.sha256).append('"');
+        if (!file.source.isEmpty()) {
+            json.append(",\n            \"source\": ");
+            appendString(&json, file.source);
+        }
+        json.append(i + 1 < files.size() ? "\n        },\n" : "\n        }\n");
+    }
+    return json.append("    ],\n");
+}
+
+} // namespace
+
 QByteArray projectRecord::toJson() const
 {
     QJsonObject templ { { QStringLiteral("title"), title }, { QStringLiteral("kind"), kind } };
@@ -172,19 +223,11 @@ QByteArray projectRecord::toJson() const
         root.insert(QStringLiteral("options"), options);
     else
         root.insert(QStringLiteral("parameters"), QJsonArray::fromStringList(parameters));
-    QJsonArray list;
-    for (const recordedFile &file : files) {
-        QJsonObject entry { { QStringLiteral("path"), file.path },
-            { QStringLiteral("sha256"), QString::fromLatin1(file.sha256) },
-            { QStringLiteral("binary"), file.binary } };
-        if (!file.source.isEmpty())
-            entry.insert(QStringLiteral("source"), file.source);
-        if (file.conflicted)
-            entry.insert(QStringLiteral("conflicted"), true);
-        list << entry;
-    }
-    root.insert(QStringLiteral("files"), list);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    // The members are in the order of their names: the files come just
+    // before the format, which every record has.
+    QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    const qsizetype format = json.indexOf("\n    \"format\": ");
+    return json.insert(format + 1, filesJson(files));
 }
 
 QList<QPair<QString, QByteArray>> projectRecord::toFiles() const
