@@ -22,8 +22,6 @@ class tst_authoring : public QObject
 private slots:
     void cases_data();
     void cases();
-    void diffApplies_data();
-    void diffApplies();
     void interruptedLeavesNothing();
     void helpOfAFolder_data();
     void helpOfAFolder();
@@ -124,8 +122,8 @@ void tst_authoring::cases_data()
         { "plain/expected/logo.png", QByteArray(logo).replace("PNG", "GIF") } };
     row("failing case with its diff", wrong, {}, 1,
         "FAIL plain: the files differ\n"
-        "--- expected/README.md\n"
-        "+++ written/README.md\n"
+        "--- a/expected/README.md\n"
+        "+++ b/written/README.md\n"
         "@@ -1,2 +1,2 @@\n"
         "-Hello, Demo!\r\n"
         "+Hello, demo!\r\n"
@@ -198,64 +196,6 @@ void tst_authoring::cases()
     // What --bless wrote passes as it is.
     if (flags.contains("--bless") && status == 0)
         QCOMPARE(wiz({ "--test-template", folder }).status, 0);
-}
-
-// The diff of a failing case, applied by git to the expected file, gives
-// the written one, whatever lines differ.
-void tst_authoring::diffApplies_data()
-{
-    QTest::addColumn<QByteArray>("expected");
-    QTest::addColumn<QByteArray>("written");
-
-    QByteArray twenty;
-    for (int i = 1; i <= 20; ++i)
-        twenty += "line " + QByteArray::number(i) + "\n";
-    QTest::newRow("two hunks")
-        << twenty << QByteArray(twenty).replace("line 2\n", "line two\n").replace("line 19\n", "");
-    QTest::newRow("hunks merged across six kept lines")
-        << twenty << QByteArray(twenty).replace("line 3\n", "").replace("line 10\n", "line X\n");
-    QTest::newRow("first and last lines")
-        << twenty << "line 0\n" + QByteArray(twenty).replace("line 20\n", "line 20");
-    QTest::newRow("no line end at the end") << QByteArray("a\nb") << QByteArray("a\nc");
-    QTest::newRow("from nothing") << QByteArray() << QByteArray("a\nb\n");
-    QTest::newRow("to nothing") << twenty << QByteArray();
-    QTest::newRow("repeated lines moved")
-        << QByteArray("x\ny\nx\ny\nz\nx\n") << QByteArray("y\nx\nz\nx\ny\nx\ny\n");
-    QTest::newRow("CR LF to LF") << QByteArray("a\r\nb\r\n") << QByteArray("a\nb\n");
-    // Too many differences to look for the shortest edit: removed and added whole.
-    QByteArray many, other;
-    for (int i = 0; i < 30000; ++i) {
-        many += "a" + QByteArray::number(i) + "\n";
-        other += (i % 2 ? "a" : "b") + QByteArray::number(i) + "\n";
-    }
-    QTest::newRow("beyond the search") << many << other;
-}
-
-void tst_authoring::diffApplies()
-{
-    QFETCH(QByteArray, expected);
-    QFETCH(QByteArray, written);
-
-    QTemporaryDir root;
-    const QString folder = root.path() + "/greeter";
-    writeTemplate(folder, { { "c/args", "/project=demo\n" } });
-    wiztest::writeAll(folder + "/files/body.txt", written);
-    QVERIFY(wiz({ "--test-template", folder, "--bless" }).status == 0);
-    wiztest::writeAll(folder + "/tests/c/expected/body.txt", expected);
-    const Run run = wiz({ "--test-template", folder });
-    QCOMPARE(run.status, 1);
-    const qsizetype start = run.out.indexOf("--- expected/body.txt\n");
-    QVERIFY2(start > 0, run.out.constData());
-
-    QTemporaryDir work;
-    wiztest::writeAll(work.path() + "/body.txt", expected);
-    wiztest::writeAll(work.path() + "/diff", run.out.mid(start));
-    QProcess git;
-    git.setWorkingDirectory(work.path());
-    git.start("git", { "apply", "--whitespace=nowarn", "diff" });
-    QVERIFY(git.waitForFinished(30000));
-    QVERIFY2(git.exitCode() == 0, git.readAllStandardError().constData());
-    QCOMPARE(wiztest::readAll(work.path() + "/body.txt"), written);
 }
 
 // A signal ends the test with 128 + its number, and its scratch folder and

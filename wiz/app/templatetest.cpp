@@ -2,6 +2,7 @@
 
 #include "foldertemplate.h"
 #include "interruptguard.h"
+#include "mergemodule.h"
 #include "plugincatalog.h"
 #include "regularfile.h"
 #include "terminal.h"
@@ -24,7 +25,6 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -32,105 +32,6 @@ namespace {
 // use it, so that an expected tree holds its dates as they are.
 const char fixedDate[] = "946684800";
 const int caseTimeoutMs = 60000;
-const int context = 3;
-// Beyond this many differing lines, or line comparisons, the shortest edit is
-// not looked for: the differing middle is shown removed and added whole.
-const int maxEdits = 2000;
-const qint64 maxSteps = 50'000'000;
-
-// The lines of a text, each with its line end.
-std::vector<QByteArray> lines(const QByteArray &text)
-{
-    std::vector<QByteArray> result;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        end = end < 0 ? text.size() : end + 1;
-        result.push_back(text.mid(start, end - start));
-        start = end;
-    }
-    return result;
-}
-
-enum class edit { Keep, Remove, Add };
-
-// The shortest edit from a to b (Myers), after their common beginning and
-// end, which cost nothing to find.
-std::vector<edit> edits(const std::vector<QByteArray> &a, const std::vector<QByteArray> &b)
-{
-    size_t head = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head])
-        ++head;
-    size_t tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head
-        && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
-        ++tail;
-    const int n = int(a.size() - head - tail);
-    const int m = int(b.size() - head - tail);
-    auto same = [&](int x, int y) { return a[head + size_t(x)] == b[head + size_t(y)]; };
-
-    std::vector<edit> middle;
-    const int offset = n + m + 1;
-    std::vector<int> v(size_t(2 * offset + 1), 0);
-    // trace[d]: the furthest x on each diagonal -d..d after d edits.
-    std::vector<std::vector<int>> trace;
-    bool found = n == 0 && m == 0;
-    const int limit = int(std::min<qint64>(maxEdits, maxSteps / (qint64(n) + m + 1)));
-    for (int d = 0; !found && d <= n + m && d <= limit; ++d) {
-        for (int k = -d; k <= d; k += 2) {
-            int x = k == -d || (k != d && v[size_t(offset + k - 1)] < v[size_t(offset + k + 1)])
-                ? v[size_t(offset + k + 1)]
-                : v[size_t(offset + k - 1)] + 1;
-            int y = x - k;
-            while (x < n && y < m && same(x, y)) {
-                ++x;
-                ++y;
-            }
-            v[size_t(offset + k)] = x;
-            if (x >= n && y >= m)
-                found = true;
-        }
-        trace.emplace_back(v.begin() + offset - d, v.begin() + offset + d + 1);
-    }
-    if (!found) {
-        middle.assign(size_t(n), edit::Remove);
-        middle.insert(middle.end(), size_t(m), edit::Add);
-    } else if (n + m > 0) {
-        int x = n;
-        int y = m;
-        for (int d = int(trace.size()) - 1; d > 0; --d) {
-            const std::vector<int> &before = trace[size_t(d - 1)];
-            auto at = [&](int k) { return before[size_t(k + d - 1)]; };
-            const int k = x - y;
-            const int previousK = k == -d || (k != d && at(k - 1) < at(k + 1)) ? k + 1 : k - 1;
-            const int previousX = at(previousK);
-            const int previousY = previousX - previousK;
-            while (x > previousX && y > previousY) {
-                middle.push_back(edit::Keep);
-                --x;
-                --y;
-            }
-            middle.push_back(x == previousX ? edit::Add : edit::Remove);
-            x = previousX;
-            y = previousY;
-        }
-        for (; x > 0; --x)
-            middle.push_back(edit::Keep);
-        std::reverse(middle.begin(), middle.end());
-    }
-    std::vector<edit> result(head, edit::Keep);
-    result.insert(result.end(), middle.begin(), middle.end());
-    result.insert(result.end(), tail, edit::Keep);
-    return result;
-}
-
-QByteArray hunkRange(int start, int count)
-{
-    // An empty range names the line before it, as patch reads it.
-    const int first = count == 0 ? start : start + 1;
-    return count == 1 ? QByteArray::number(first)
-                      : QByteArray::number(first) + ',' + QByteArray::number(count);
-}
 
 // A name as a diff shows it: printable, one line.
 QByteArray shown(const QString &name)
@@ -164,65 +65,17 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The unified diff of two texts with three lines of context, labelled
-// fromName and toName; empty when they are equal.
+// The unified diff of two texts, labelled fromName and toName, from the merge
+// library; without it, one line that says they differ.
 QByteArray unifiedDiff(const QByteArray &from, const QByteArray &to, const QByteArray &fromName,
     const QByteArray &toName)
 {
-    if (from == to)
-        return QByteArray();
-    const std::vector<QByteArray> a = lines(from);
-    const std::vector<QByteArray> b = lines(to);
-    const std::vector<edit> script = edits(a, b);
-    // Where each edit stands in a and in b.
-    std::vector<int> atA(script.size() + 1), atB(script.size() + 1);
-    for (size_t i = 0; i < script.size(); ++i) {
-        atA[i + 1] = atA[i] + (script[i] != edit::Add);
-        atB[i + 1] = atB[i] + (script[i] != edit::Remove);
-    }
-    QByteArray result = "--- " + fromName + "\n+++ " + toName + "\n";
-    auto line = [&](char mark, const QByteArray &text) {
-        result += mark + text;
-        if (!text.endsWith('\n'))
-            result += "\n\\ No newline at end of file\n";
-    };
-    size_t i = 0;
-    while (i < script.size()) {
-        while (i < script.size() && script[i] == edit::Keep)
-            ++i;
-        if (i == script.size())
-            break;
-        const size_t start = i > size_t(context) ? i - size_t(context) : 0;
-        // The hunk ends once more than two contexts of kept lines follow.
-        size_t end = i;
-        size_t kept = 0;
-        for (size_t j = i; j < script.size(); ++j) {
-            if (script[j] != edit::Keep) {
-                end = j + 1;
-                kept = 0;
-            } else if (++kept > size_t(2 * context)) {
-                break;
-            }
-        }
-        end = std::min(script.size(), end + size_t(context));
-        result += "@@ -" + hunkRange(atA[start], atA[end] - atA[start]) + " +"
-            + hunkRange(atB[start], atB[end] - atB[start]) + " @@\n";
-        for (size_t j = start; j < end; ++j) {
-            switch (script[j]) {
-            case edit::Keep:
-                line(' ', a[size_t(atA[j])]);
-                break;
-            case edit::Remove:
-                line('-', a[size_t(atA[j])]);
-                break;
-            case edit::Add:
-                line('+', b[size_t(atB[j])]);
-                break;
-            }
-        }
-        i = end;
-    }
-    return result;
+    const mergeModule::Result diff = mergeModule::instance().diff(from, fromName, to, toName);
+    const qsizetype header = diff.bytes.indexOf("\n--- ");
+    if (diff.status != mergeModule::Clean || header < 0)
+        return "files " + fromName + " and " + toName + " differ\n";
+    // The lines for version control before the labels go.
+    return diff.bytes.mid(header + 1);
 }
 
 // What differs between the expected files and those written, as a diff whose
