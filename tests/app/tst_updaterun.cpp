@@ -1,4 +1,5 @@
 #include "fixturedir.h"
+#include "spoiledrecord.h"
 #include "wiztest.h"
 
 #include <QDir>
@@ -371,17 +372,10 @@ void tst_updaterun::refused()
     QCOMPARE(generate({ { "a.txt", "a\n" } }).status, 0);
     writeTemplate(spoil == "older" ? "0.9" : "1.1", { { "a.txt", "A\n" } });
     const QString json = project() + "/.wiz/project.json";
-    if (spoil == "tamper")
-        wiztest::writeAll(project() + "/.wiz/base/"
-                + QDir(project() + "/.wiz/base").entryList(QDir::Files).first(),
-            "x\n");
-    else if (spoil == "no record")
-        QVERIFY(QDir(project() + "/.wiz").removeRecursively());
-    else if (spoil.startsWith("path "))
+    QVERIFY(wiztest::spoilRecord(project(), spoil));
+    if (spoil.startsWith("path "))
         wiztest::writeAll(
             json, wiztest::readAll(json).replace("\"a.txt\"", '"' + spoil.mid(5).toUtf8() + '"'));
-    else if (spoil == "title")
-        wiztest::writeAll(json, wiztest::readAll(json).replace("\"Update Sample\"", "\"Gone\""));
     const Tree before = tree();
     const Run run
         = wiz(spoil == "bare" ? QStringList { "--update" } : QStringList { "--update", project() });

@@ -5,6 +5,7 @@
 #include "folderoptionsdialog.h"
 #include "modalanswer.h"
 #include "reviewdialog.h"
+#include "spoiledrecord.h"
 #include "testmain.h"
 #include "unattendedrun.h"
 #include "updateproject.h"
@@ -257,15 +258,7 @@ void tst_updateProject::refused()
     QFETCH(QString, cause);
     madeAndEdited();
     writeTemplate(spoil == "older" ? "0.9" : "1.1", greeting, { { "hello.txt", "%{greeting}\n" } });
-    const QString json = project() + "/.wiz/project.json";
-    if (spoil == "tamper")
-        wiztest::writeAll(project() + "/.wiz/base/"
-                + QDir(project() + "/.wiz/base").entryList(QDir::Files).first(),
-            "x\n");
-    else if (spoil == "no record")
-        QVERIFY(QDir(project() + "/.wiz").removeRecursively());
-    else if (spoil == "title")
-        wiztest::writeAll(json, wiztest::readAll(json).replace("\"Update Sample\"", "\"Gone\""));
+    QVERIFY(wiztest::spoilRecord(project(), spoil));
     const Tree before = snapshot(project());
     QString told;
     QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -16,10 +16,13 @@ rerunUndo::rerunUndo(const QString &location, const QString &project, const proj
     QString reason;
     for (const recordedFile &file : record.files) {
         QByteArray bytes;
-        if (projectFiles::read(folder, file.path, &bytes, &reason) == projectFiles::Read
-            && projectRecord::hash(bytes) != file.sha256) {
+        if (projectFiles::read(folder, file.path, &bytes, &reason) != projectFiles::Read)
+            continue;
+        if (projectRecord::hash(bytes) != file.sha256) {
             m_before.insert(file.path, bytes);
             m_edited << file.path;
+        } else {
+            m_untouched.insert(file.path, bytes);
         }
     }
     projectFiles::read(folder, QStringLiteral(".wiz/project.json"), &m_record, &reason);
@@ -35,8 +38,12 @@ void rerunUndo::plan(const QMap<QString, QByteArray> &held)
         if (!it.key().startsWith(prefix) || !projectRecord::isSafePath(path)
             || m_before.contains(path))
             continue;
-        QByteArray bytes;
-        const projectFiles::Found found = projectFiles::read(folder, path, &bytes, &reason);
+        // A recorded file was read before the template ran, and nothing has
+        // written it since: the run holds its files.
+        QByteArray bytes = m_untouched.value(path);
+        const projectFiles::Found found = m_untouched.contains(path)
+            ? projectFiles::Read
+            : projectFiles::read(folder, path, &bytes, &reason);
         if (found == projectFiles::Absent)
             m_created << path;
         else if (found == projectFiles::Read && bytes != it.value())

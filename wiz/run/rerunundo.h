@@ -39,6 +39,7 @@ private:
     QMap<QString, QByteArray> m_before; // files that will change, by path below the project
     QStringList m_created; // files that were not there
     QStringList m_edited; // of m_before: differing from what the record says was produced
+    QMap<QString, QByteArray> m_untouched; // recorded files as the template produced them
     QByteArray m_record;
 };
 

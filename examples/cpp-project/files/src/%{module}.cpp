@@ -11,7 +11,7 @@ std::string_view version()
 
 std::vector<std::string_view> modules()
 {
-    return {%{for m in modules}%{m.snake.identifier}::name()%{if !loop.last}, %{endif}%{endfor}};
+    return {%{for m in modules}%{if loop.first} %{endif}%{m.snake.identifier}::name()%{if loop.last} %{else}, %{endif}%{endfor}};
 }
 %{for m in modules}
 

@@ -11,7 +11,7 @@ std::string_view version()
 
 std::vector<std::string_view> modules()
 {
-    return {core::name()};
+    return { core::name() };
 }
 
 std::string_view core::name()

@@ -13,8 +13,8 @@ namespace {
 
 int fail(std::string_view subject, const char *problem)
 {
-    std::fprintf(stderr, "FAIL: %.*s %s\n", static_cast<int>(subject.size()), subject.data(),
-        problem);
+    std::fprintf(
+        stderr, "FAIL: %.*s %s\n", static_cast<int>(subject.size()), subject.data(), problem);
     return 1;
 }
 

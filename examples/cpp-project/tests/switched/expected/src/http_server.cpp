@@ -12,7 +12,7 @@ std::string_view version()
 
 std::vector<std::string_view> modules()
 {
-    return {net_io::name(), parser::name(), core::name()};
+    return { net_io::name(), parser::name(), core::name() };
 }
 
 std::string_view net_io::name()
