@@ -44,7 +44,15 @@ qsizetype firstInvalid(QByteArrayView view)
     const qsizetype size = view.size();
     qsizetype i = 0;
     while (i < size) {
-        // Most of a text is ASCII: eight bytes at a time.
+        // Most of a text is ASCII: 32 bytes at a time, then eight.
+        if (i + 32 <= size) {
+            quint64 words[4];
+            std::memcpy(words, bytes + i, 32);
+            if (!((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL)) {
+                i += 32;
+                continue;
+            }
+        }
         if (i + 8 <= size) {
             quint64 word;
             std::memcpy(&word, bytes + i, 8);

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QUtf8StringView>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,10 +44,14 @@ public:
     descriptor(const descriptor &) = delete;
     descriptor &operator=(const descriptor &) = delete;
     int fd() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
 };
+
+// Folders that read() keeps open, fewer than a process may have.
+constexpr qsizetype keptFolders = 256;
 
 // What a part that is neither a file nor a folder is, for its message.
 QString special(mode_t mode)
@@ -117,6 +123,7 @@ struct folderTree::Walk
     const folderTree &tree;
     const std::function<bool(const QString &)> &wanted;
     QStringList *errors;
+    Contents contents = Read;
     QList<Entry> entries;
 
     template <typename Path>
@@ -132,9 +139,12 @@ struct folderTree::Walk
         return false;
     }
 
+    // A file that wanted takes, read or named as contents says.
+    template <typename Path> void file(int fd, const QByteArray &name, const Path &path);
+
     void folder(int fd, const QString &prefix)
     {
-        QList<QByteArray> names;
+        std::vector<std::pair<QByteArray, unsigned char>> names;
         DIR *listing = nullptr;
         const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (copy >= 0 && !(listing = ::fdopendir(copy)))
@@ -148,17 +158,17 @@ struct folderTree::Walk
         while (const dirent *entry = ::readdir(listing)) {
             const QByteArray name(entry->d_name);
             if (name != "." && name != "..")
-                names << name;
+                names.emplace_back(name, entry->d_type);
         }
         ::closedir(listing);
         std::sort(names.begin(), names.end());
-        for (const QByteArray &name : names)
-            part(fd, prefix, name);
+        for (const auto &[name, type] : names)
+            part(fd, prefix, name, type);
     }
 
     // Strings only where a name is kept or told: a listing looks at every
     // file of a large template and keeps none.
-    void part(int fd, const QString &prefix, const QByteArray &name)
+    void part(int fd, const QString &prefix, const QByteArray &name, unsigned char type)
     {
         if (!QUtf8StringView(name).isValidUtf8()) {
             errors->append(
@@ -167,6 +177,11 @@ struct folderTree::Walk
         }
         const auto path = [&] { return prefix + QString::fromUtf8(name); };
         const bool stored = prefix.startsWith(QLatin1String("files/"));
+        // A file to be read is looked at on its descriptor, as it is opened.
+        if (type == DT_REG && wanted && wanted(path())) {
+            file(fd, name, path);
+            return;
+        }
         struct stat info;
         if (::fstatat(fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             errors->append(tr("%1: cannot be read: %2").arg(path(), qt_error_string(errno)));
@@ -196,17 +211,8 @@ struct folderTree::Walk
                 errors->append(error);
                 return;
             }
-            if (!wanted)
-                return;
-            const QString filePath = path();
-            if (!wanted(filePath))
-                return;
-            Entry file;
-            if (readAt(fd, name, filePath, fileLimit, &file, &error,
-                    [&](const struct stat &opened) { return admit(opened, path, &error); }))
-                entries.append(file);
-            else
-                errors->append(error);
+            if (wanted && wanted(path()))
+                file(fd, name, path);
         } else if (stored || !S_ISLNK(info.st_mode)) {
             // A link outside files/ is never read, so it cannot mislead.
             errors->append(notFileOrFolder(path(), info.st_mode));
@@ -214,8 +220,28 @@ struct folderTree::Walk
     }
 };
 
+template <typename Path>
+void folderTree::Walk::file(int fd, const QByteArray &name, const Path &path)
+{
+    const QString filePath = path();
+    Entry file;
+    if (contents == Unread) {
+        file.path = filePath;
+        entries.append(file);
+        return;
+    }
+    QString error;
+    if (readAt(fd, name, filePath, fileLimit, &file, &error,
+            [&](const struct stat &opened) { return admit(opened, path, &error); }))
+        entries.append(file);
+    else
+        errors->append(error);
+}
+
 folderTree::~folderTree()
 {
+    for (const int fd : std::as_const(m_folders))
+        ::close(fd);
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -253,37 +279,63 @@ bool folderTree::read(const QString &path, qint64 limit, Entry *file, QString *e
             return false;
         }
     }
+    std::vector<int> own;
+    const auto closeOwn = qScopeGuard([&own] {
+        for (const int fd : own)
+            ::close(fd);
+    });
+    const int dir = openFolders(parts, &own, error);
+    if (dir < 0)
+        return false;
     const std::function<bool(const QString &)> none;
-    Walk walk { *this, none, nullptr, {} };
-    int dir = m_fd;
-    std::vector<std::unique_ptr<descriptor>> folders;
-    QString walked;
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        walked += (i ? QStringLiteral("/") : QString()) + QFile::decodeName(parts.at(i));
-        folders.push_back(
-            std::make_unique<descriptor>(::openat(dir, parts.at(i).constData(), folderFlags)));
-        struct stat info;
-        if (folders.back()->fd() < 0 || ::fstat(folders.back()->fd(), &info) != 0) {
-            *error = errno == ELOOP
-                ? notFileOrFolder(walked, S_IFLNK)
-                : tr("%1: cannot be read: %2").arg(walked, qt_error_string(errno));
-            return false;
-        }
-        if (!walk.admit(
-                info, [&] { return walked; }, error))
-            return false;
-        dir = folders.back()->fd();
-    }
+    const Walk walk { *this, none, nullptr, Read, {} };
     return readAt(dir, parts.last(), path, limit, file, error, [&](const struct stat &opened) {
         return walk.admit(
             opened, [&] { return path; }, error);
     });
 }
 
-QList<folderTree::Entry> folderTree::walk(
-    const std::function<bool(const QString &)> &wanted, QStringList *errors) const
+// The folder that holds the last of parts, each folder on the way opened
+// and checked when first met; -1 with *error. A folder that no longer fits
+// among those kept open is closed with *own.
+int folderTree::openFolders(
+    const QList<QByteArray> &parts, std::vector<int> *own, QString *error) const
 {
-    Walk walk { *this, wanted, errors, {} };
+    const std::function<bool(const QString &)> none;
+    const Walk walk { *this, none, nullptr, Read, {} };
+    int dir = m_fd;
+    QByteArray key;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        key += (i ? "/" : "") + parts.at(i);
+        if (const int known = m_folders.value(key, -1); known >= 0) {
+            dir = known;
+            continue;
+        }
+        const QString walked = QFile::decodeName(key);
+        descriptor opened(::openat(dir, parts.at(i).constData(), folderFlags));
+        struct stat info;
+        if (opened.fd() < 0 || ::fstat(opened.fd(), &info) != 0) {
+            *error = errno == ELOOP
+                ? notFileOrFolder(walked, S_IFLNK)
+                : tr("%1: cannot be read: %2").arg(walked, qt_error_string(errno));
+            return -1;
+        }
+        if (!walk.admit(
+                info, [&] { return walked; }, error))
+            return -1;
+        dir = opened.release();
+        if (m_folders.size() < keptFolders)
+            m_folders.insert(key, dir);
+        else
+            own->push_back(dir);
+    }
+    return dir;
+}
+
+QList<folderTree::Entry> folderTree::walk(const std::function<bool(const QString &)> &wanted,
+    QStringList *errors, Contents contents) const
+{
+    Walk walk { *this, wanted, errors, contents, {} };
     walk.folder(m_fd, QString());
     return walk.entries;
 }

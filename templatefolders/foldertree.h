@@ -2,11 +2,13 @@
 #define FOLDERTREE_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // A template folder read through folder descriptors, from the folder itself
 // down: no link is followed, no FIFO, device or socket is opened, and a file
@@ -44,15 +46,20 @@ public:
     // checks it; false with *error.
     bool open(const QString &folder, Trust trust, QString *error);
     // The file at path, at most limit bytes; false with *error naming it.
+    // The folders on its way are opened and checked once and kept open, a
+    // few hundred at most, so that reading every file of a large template
+    // costs what reading it in one walk does.
     bool read(const QString &path, qint64 limit, Entry *file, QString *error) const;
     // Checks every folder and file below the folder, in name order, and
     // gives the folders and the files for which wanted says so, read (at
-    // most fileLimit bytes). Each part that fails is one line in *errors
-    // naming it: another user's, one others can write, a FIFO, device or
-    // socket, a name that is not UTF-8, a link under files/. Links elsewhere
-    // are passed over, never followed.
-    QList<Entry> walk(
-        const std::function<bool(const QString &)> &wanted, QStringList *errors) const;
+    // most fileLimit bytes) unless contents is Unread: then such a file is
+    // only named, to be read and checked with read() one at a time. Each part
+    // that fails is one line in *errors naming it: another user's, one others
+    // can write, a FIFO, device or socket, a name that is not UTF-8, a link
+    // under files/. Links elsewhere are passed over, never followed.
+    enum Contents { Read, Unread };
+    QList<Entry> walk(const std::function<bool(const QString &)> &wanted, QStringList *errors,
+        Contents contents = Read) const;
     // Whether the last walk or read found a part that another user owns or
     // can write (and not only mistakes of form).
     bool foundOthersParts() const { return m_othersParts; }
@@ -69,7 +76,10 @@ public:
 
 private:
     struct Walk;
+    int openFolders(const QList<QByteArray> &parts, std::vector<int> *own, QString *error) const;
     int m_fd = -1;
+    // Folders read() opened, by their path below the folder.
+    mutable QHash<QByteArray, int> m_folders;
     Trust m_trust = EveryPart;
     mutable bool m_othersParts = false;
 };

@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace placeholders {
@@ -564,10 +565,23 @@ private:
 
     bool writing() const { return out && active; }
 
+    // A rendered file grows by many small pieces: each is copied in place,
+    // past Qt's general insertion, in room that doubles as it fills.
+    void put(const char *data, size_t size)
+    {
+        const qsizetype at = out->size();
+        const qsizetype needed = at + qsizetype(size);
+        if (out->capacity() < needed)
+            out->reserve(std::max(needed, 2 * out->capacity()));
+        out->resize(needed);
+        std::memcpy(out->data() + at, data, size);
+    }
+    void put(const QByteArray &bytes) { put(bytes.constData(), size_t(bytes.size())); }
+
     void copyText(size_t from, size_t to)
     {
         if (writing() && to > from)
-            out->append(text.data() + from, qsizetype(to - from));
+            put(text.data() + from, to - from);
     }
 
     bool fail(size_t where, const QString &message)
@@ -650,7 +664,7 @@ private:
             return fail(percent, message);
         cutAround(percent, end, false);
         if (writing())
-            out->append(renderer->value(slot));
+            put(renderer->value(slot));
         return true;
     }
 

@@ -40,9 +40,10 @@ QString tr(const char *text)
 
 const char utf8Bom[] = "\xef\xbb\xbf";
 
-// A template of ordinary size is read once; a larger one is read again file
-// by file when rendered, so a run's memory stays bounded.
-const qsizetype keptBytes = 16 * 1024 * 1024;
+// A small template is read once; the files of a larger one past the first
+// MiB are read again one at a time when rendered, so that a run holds about
+// one file at a time and memory it has used once serves again.
+const qsizetype keptBytes = 1024 * 1024;
 
 // "*" stays within a folder, "**" crosses folders ("**/" also matches no
 // folder at all), "?" is one character; everything else is itself.
@@ -187,24 +188,22 @@ bool walkParts(const templateManifest &manifest, const folderTree &tree,
     const QString &wizardVersion, QList<folderTree::Entry> *found, QStringList *errors)
 {
     const qsizetype before = errors->size();
-    *found = tree.walk(
-        [](const QString &path) { return path.startsWith(QLatin1String("files/")); }, errors);
+    // The files are named here and read one at a time as they are checked.
+    *found = tree.walk([](const QString &path) { return path.startsWith(QLatin1String("files/")); },
+        errors, folderTree::Unread);
     if (errors->size() != before)
         return false;
     templateJson::check(manifest, tree, wizardVersion, errors);
     return true;
 }
 
-// The stored files under files/, sorted, with what was read of each.
-QStringList storedFiles(
-    const QList<folderTree::Entry> &found, QHash<QString, folderTree::Entry> *contents)
+// The stored files under files/, sorted.
+QStringList storedFiles(const QList<folderTree::Entry> &found)
 {
     QStringList stored;
     for (const folderTree::Entry &entry : found) {
-        if (entry.folder || !entry.path.startsWith(QLatin1String("files/")))
-            continue;
-        stored.append(entry.path.mid(6));
-        contents->insert(stored.last(), entry);
+        if (!entry.folder && entry.path.startsWith(QLatin1String("files/")))
+            stored.append(entry.path.mid(6));
     }
     std::sort(stored.begin(), stored.end());
     return stored;
@@ -340,7 +339,9 @@ bool prepareFile(const templateManifest &manifest, const QList<qsizetype> &rules
     file->executable = entry.executable;
     file->encoding = say.encoding.isEmpty() ? QStringLiteral("utf-8") : say.encoding;
     file->newline = say.newline.isEmpty() ? QStringLiteral("keep") : say.newline;
-    if (say.encoding == u"binary" || (say.encoding.isEmpty() && bytes->left(8192).contains('\0')))
+    const QByteArrayView head
+        = QByteArrayView(*bytes).first(std::min<qsizetype>(bytes->size(), 8192));
+    if (say.encoding == u"binary" || (say.encoding.isEmpty() && head.contains('\0')))
         file->content = templateFolder::File::Binary;
     else if (say.render.isValid() && !say.render.toBool())
         file->content = templateFolder::File::Verbatim;
@@ -374,8 +375,7 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
     QList<folderTree::Entry> found;
     if (!walkParts(manifest, tree, wizardVersion, &found, errors))
         return false;
-    QHash<QString, folderTree::Entry> contents;
-    const QStringList stored = storedFiles(found, &contents);
+    const QStringList stored = storedFiles(found);
     const QList<QList<qsizetype>> rulesOf = rulesOfFiles(manifest, stored, errors);
 
     auto files = std::make_shared<QList<File>>();
@@ -390,9 +390,15 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
             continue;
         File file;
         file.stored = stored.at(f);
+        folderTree::Entry entry;
+        QString error;
+        if (!tree.read(
+                QLatin1String("files/") + file.stored, folderTree::fileLimit, &entry, &error)) {
+            errors->append(error);
+            continue;
+        }
         QByteArray bytes;
-        if (!prepareFile(manifest, rulesOf.at(f), contents.value(file.stored), *names, &file,
-                &bytes, errors))
+        if (!prepareFile(manifest, rulesOf.at(f), entry, *names, &file, &bytes, errors))
             continue;
         if (kept + bytes.size() <= keptBytes) {
             kept += bytes.size();
@@ -548,7 +554,8 @@ bool templateFolder::produce(const Planned &planned, placeholders::Renderer &ren
 
 renderResult templateFolder::render(const QString &name, const placeholders::Values &values,
     const QDate &date, const std::function<QString()> &newGuid,
-    const std::function<void(renderedFile &)> &take) const
+    const std::function<void(renderedFile &)> &take,
+    const std::function<QStringList(const QList<renderedFile> &)> &refusePaths) const
 {
     renderResult result;
     // A line break in a value could end a line early or start a block tag's line.
@@ -574,6 +581,15 @@ renderResult templateFolder::render(const QString &name, const placeholders::Val
     if (!plan(renderer, &planned, &result.errors)) {
         result.errors.sort();
         return result;
+    }
+    if (refusePaths) {
+        QList<renderedFile> files;
+        for (const Planned &each : planned)
+            files.append({ each.path, each.file->stored, QByteArray(), each.file->executable,
+                each.file->content == File::Binary });
+        result.errors = refusePaths(files);
+        if (!result.errors.isEmpty())
+            return result;
     }
     for (const Planned &each : planned) {
         renderedFile output;

@@ -64,10 +64,12 @@ public:
     // The same, handing each file to take as soon as it is made, in the order
     // of the stored files, so that a run holds one file's bytes at a time.
     // The result's files stay empty; take is called only when every output
-    // path is fine, and no more after an error.
+    // path is fine, and no more after an error. refusePaths, where given, is
+    // asked first with every file that is to be made (without its bytes):
+    // what it says stops the render before the first file is made.
     renderResult render(const QString &name, const placeholders::Values &values, const QDate &date,
-        const std::function<QString()> &newGuid,
-        const std::function<void(renderedFile &)> &take) const;
+        const std::function<QString()> &newGuid, const std::function<void(renderedFile &)> &take,
+        const std::function<QStringList(const QList<renderedFile> &)> &refusePaths = nullptr) const;
 
     // A random GUID, 8-4-4-4-12 in lower case.
     static QString newGuid();

@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 
+#include <new>
+
 namespace {
 
 // The options a template describes, by name; false where it describes none.
@@ -26,10 +28,16 @@ bool unattendedRun::chosen(
     const wizRequest &request, pluginEntry *entry, QString *error, QStringList *titles)
 {
     if (!request.templateFolder.isEmpty()) {
+        // Read whole once, here: the run renders what was checked.
         QString mistakes;
-        if (pluginCatalog::folderEntry(request.templateFolder, pluginCatalog::WithoutIcons, entry,
-                &mistakes, request.trust))
-            return true;
+        try {
+            if (pluginCatalog::loadedFolder(
+                    request.templateFolder, entry, &mistakes, request.trust))
+                return true;
+        } catch (const std::bad_alloc &) {
+            *error = folderTemplate::tooLarge(request.templateFolder);
+            return false;
+        }
         *error = folderTemplate::unusable(request.templateFolder, mistakes);
         return false;
     }

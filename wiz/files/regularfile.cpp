@@ -1,5 +1,6 @@
 #include "regularfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,22 +20,29 @@ struct descriptor
 
 regularFile::Outcome readAll(int fd, qint64 size, qint64 limit, QByteArray *bytes, int *error)
 {
-    // One byte more than its size, so the end is seen without growing.
-    bytes->reserve(qsizetype(size) + 1);
-    char buffer[65536];
+    // Read in place, asking for one byte more than the size: a regular file
+    // that gives less has ended, so most files take one read. One that grew
+    // meanwhile takes more room as it goes, up to limit.
+    qsizetype have = 0;
+    qsizetype room = qsizetype(std::min(size, limit)) + 1;
+    bytes->resize(room);
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd, bytes->data() + have, size_t(room - have));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
             *error = errno;
             return regularFile::Outcome::ReadFailed;
         }
-        if (got == 0)
-            return regularFile::Outcome::Read;
-        if (bytes->size() + got > limit)
+        have += got;
+        if (have > limit)
             return regularFile::Outcome::Grew;
-        bytes->append(buffer, qsizetype(got));
+        if (have < room) {
+            bytes->truncate(have);
+            return regularFile::Outcome::Read;
+        }
+        room = qsizetype(std::min<qint64>(limit + 1, qint64(room) * 2));
+        bytes->resize(room);
     }
 }
 

@@ -376,6 +376,17 @@ void markShadows(QList<pluginEntry> *entries)
     }
 }
 
+pluginEntry folderEntryOf(
+    const templateManifest &manifest, const QString &absolute, bool trustBelow)
+{
+    pluginEntry entry;
+    entry.title = manifest.title;
+    entry.folder = absolute;
+    entry.trustBelow = trustBelow;
+    entry.about = templateJson::description(manifest, absolute);
+    return entry;
+}
+
 } // namespace
 
 QList<pluginEntry> pluginCatalog::scan(Icons icons)
@@ -453,13 +464,25 @@ bool pluginCatalog::folderEntry(const QString &folder, Icons icons, pluginEntry 
         *error = errors.join(QLatin1Char('\n'));
         return false;
     }
-    *entry = pluginEntry();
-    entry->title = manifest.title;
-    entry->folder = absolute;
-    entry->trustBelow = trustBelow;
-    entry->about = templateJson::description(manifest, absolute);
+    *entry = folderEntryOf(manifest, absolute, trustBelow);
     if (!icon.isEmpty())
         entry->icon.loadFromData(icon);
+    return true;
+}
+
+bool pluginCatalog::loadedFolder(
+    const QString &folder, pluginEntry *entry, QString *error, bool trustBelow)
+{
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    auto loaded = std::make_shared<templateFolder>();
+    QStringList errors;
+    if (!templateFolder::load(absolute, QStringLiteral(WIZ_VERSION), loaded.get(), &errors,
+            trustBelow ? folderTree::FolderOnly : folderTree::EveryPart)) {
+        *error = errors.join(QLatin1Char('\n'));
+        return false;
+    }
+    *entry = folderEntryOf(loaded->manifest(), absolute, trustBelow);
+    entry->loaded = std::move(loaded);
     return true;
 }
 

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class templateFolder;
+
 // What the listing keeps of one template: its title, its picture and the path
 // of the library that gave them, or of the template folder. Nothing of the
 // library itself survives.
@@ -26,6 +30,9 @@ struct pluginEntry
     // The libraries of the same title listed before this one, which this one
     // hides: a run by title runs this one.
     QStringList shadows;
+    // A template folder read and checked whole for the run that renders it
+    // next, so that its files are read once; null otherwise.
+    std::shared_ptr<const templateFolder> loaded;
 
     // What runs: the library's path or the folder's.
     QString source() const { return folder.isEmpty() ? path : folder; }
@@ -83,6 +90,11 @@ public:
     // mistake of the manifest and of its files at once.
     static bool folderEntry(const QString &folder, Icons icons, pluginEntry *entry, QString *error,
         bool trustBelow = false, folderMemo *memo = nullptr);
+    // The same, with every file of the folder read and checked as a run
+    // needs them: the entry keeps the folder (loaded), and *error names
+    // every mistake at once.
+    static bool loadedFolder(
+        const QString &folder, pluginEntry *entry, QString *error, bool trustBelow = false);
     // Every folder the last scan() looked at, in order.
     static QList<pluginFolder> foldersRead();
     // "PATH: REASON" for each library or template folder the last scan() left out.

@@ -60,8 +60,9 @@ projectWriter::Outcome fileSink::offer(
 {
     m_held.remove(path);
     // Kept past the template's library, which may own the bytes (embedded data).
-    m_produced.insert(
-        path, ownership == Owned ? bytes : QByteArray(bytes.constData(), bytes.size()));
+    if (m_keepProduced)
+        m_produced.insert(
+            path, ownership == Owned ? bytes : QByteArray(bytes.constData(), bytes.size()));
     projectWriter::Decision decision;
     bool keep = false;
     if (m_mode == WriteAll && !m_scratch) {

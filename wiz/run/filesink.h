@@ -71,7 +71,9 @@ public:
     QList<fileOutcome> outcomes() const;
     // The bytes the template produced for each path it offered or wrote
     // itself (a real run), whatever became of them: what a record keeps.
+    // Unless kept, a file's bytes go once the file is written.
     QMap<QString, QByteArray> produced() const { return m_produced; }
+    void keepProduced(bool keep) { m_keepProduced = keep; }
     QStringList notes() const { return m_notes; }
 
     // The sink that the host entry points reach (hostentrypoints.h), while
@@ -105,6 +107,7 @@ private:
     QMap<QString, heldFile> m_held;
     QMap<QString, QByteArray> m_produced;
     QSet<QString> m_createdHere;
+    bool m_keepProduced = true;
     QStringList m_notes;
 };
 

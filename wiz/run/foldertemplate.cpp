@@ -18,11 +18,11 @@ namespace {
 
 // The writer walks with folder descriptors and could go deeper, but nothing
 // else could reach such a file by its path: refused before anything is written.
-QStringList unreachable(const renderResult &result, const wizRequest &request)
+QStringList unreachable(const QList<renderedFile> &files, const wizRequest &request)
 {
     QStringList errors;
     const QDir location(request.location);
-    for (const renderedFile &file : result.files) {
+    for (const renderedFile &file : files) {
         const QByteArray full = QFile::encodeName(
             location.absoluteFilePath(request.project + QLatin1Char('/') + file.path));
         if (full.size() >= PATH_MAX)
@@ -45,6 +45,13 @@ QString folderTemplate::unusable(const QString &folder, const QString &mistakes)
         .arg(folder, mistakes);
 }
 
+QString folderTemplate::tooLarge(const QString &folder)
+{
+    return QCoreApplication::translate("templateRunner",
+        "the template folder %1 needs more memory than the wizard can have; nothing was written")
+        .arg(folder);
+}
+
 templateStep::failure folderTemplate::produce(const QString &location, const wizRequest &request)
 {
     Q_UNUSED(location);
@@ -59,10 +66,7 @@ templateStep::failure folderTemplate::produce(const QString &location, const wiz
         // Nothing was written: the run fails and its folders go. Otherwise
         // the files not yet written are told as failed.
         if (offered == 0)
-            return failed(QCoreApplication::translate("templateRunner",
-                "the template folder %1 needs more memory than the wizard can have; "
-                "nothing was written")
-                              .arg(m_folder));
+            return failed(tooLarge(m_folder));
         m_message.clear();
         return {};
     }
@@ -71,10 +75,15 @@ templateStep::failure folderTemplate::produce(const QString &location, const wiz
 templateStep::failure folderTemplate::render(
     const wizRequest &request, const QDate &date, int *offered)
 {
-    templateFolder folder;
-    QStringList errors;
-    if (!templateFolder::load(m_folder, QStringLiteral(WIZ_VERSION), &folder, &errors, m_trust))
-        return failed(unusable(m_folder, errors.join(QLatin1Char('\n'))));
+    if (!m_loaded) {
+        auto loaded = std::make_shared<templateFolder>();
+        QStringList errors;
+        if (!templateFolder::load(
+                m_folder, QStringLiteral(WIZ_VERSION), loaded.get(), &errors, m_trust))
+            return failed(unusable(m_folder, errors.join(QLatin1Char('\n'))));
+        m_loaded = std::move(loaded);
+    }
+    const templateFolder &folder = *m_loaded;
     // The first parameter is the program's path, which begins with "/" too.
     placeholders::Values values;
     QString problem;
@@ -86,37 +95,45 @@ templateStep::failure folderTemplate::render(
     // where nothing runs this step through a run.
     guidSource own;
     guidSource *guids = guidSource::active() ? guidSource::active() : &own;
-    const renderResult result
-        = folder.render(request.project, values, date, [guids] { return guids->next(); });
+    // Each file goes to the sink as soon as it is made, so that the run holds
+    // one file's bytes at a time; every output path is checked before that.
+    QStringList planned;
+    const auto refusePaths = [&](const QList<renderedFile> &files) {
+        for (const renderedFile &file : files)
+            planned << file.path;
+        return unreachable(files, request);
+    };
+    fileSink *sink = fileSink::active();
+    QStringList offeredPaths;
+    const auto take = [&](renderedFile &file) {
+        offeredPaths << file.path;
+        m_recorded.sources.insert(file.path, file.source);
+        QString reason;
+        if (sink->offer(request.project + QLatin1Char('/') + file.path, file.bytes, file.executable,
+                &reason, fileSink::Owned)
+            != projectWriter::Refused)
+            ++*offered;
+    };
+    renderResult result;
+    try {
+        result = folder.render(
+            request.project, values, date, [guids] { return guids->next(); }, take, refusePaths);
+    } catch (const std::bad_alloc &) {
+        // Nothing was written: the run fails and its folders go. Otherwise
+        // the files not yet written are told as failed.
+        if (*offered == 0)
+            throw;
+        const QString noMemory = QCoreApplication::translate("templateRunner", "not enough memory");
+        for (const QString &path : std::as_const(planned)) {
+            if (!offeredPaths.contains(path))
+                sink->refuse(request.project + QLatin1Char('/') + path, noMemory);
+        }
+        *offered = -1;
+    }
     if (!result.errors.isEmpty())
         return failed(result.errors.join(QLatin1Char('\n')));
-    const QStringList tooDeep = unreachable(result, request);
-    if (!tooDeep.isEmpty())
-        return failed(tooDeep.join(QLatin1Char('\n')));
-
-    fileSink *sink = fileSink::active();
-    for (const QString &note : result.notes)
+    for (const QString &note : std::as_const(result.notes))
         sink->note(note);
-    const QString noMemory = QCoreApplication::translate("templateRunner", "not enough memory");
-    for (const renderedFile &file : result.files) {
-        const QString path = request.project + QLatin1Char('/') + file.path;
-        QString reason;
-        if (*offered < 0) {
-            sink->refuse(path, noMemory);
-            continue;
-        }
-        m_recorded.sources.insert(file.path, file.source);
-        try {
-            if (sink->offer(path, file.bytes, file.executable, &reason, fileSink::Owned)
-                != projectWriter::Refused)
-                ++*offered;
-        } catch (const std::bad_alloc &) {
-            if (*offered == 0)
-                throw;
-            sink->refuse(path, noMemory);
-            *offered = -1;
-        }
-    }
     if (*offered >= 0)
         m_message = manifestTranslations::translated(folder.manifest()).message;
     m_recorded.folder = true;

@@ -7,24 +7,34 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
+class templateFolder;
+
 // The template step of a template folder: reads and checks the folder, takes
 // the option values from the request's "/OPTION=VALUE" parameters, renders
 // and hands every file to the run's sink.
 class folderTemplate : public templateStep
 {
 public:
-    // trust: whose parts the folder may hold (FolderOnly: --trust).
-    explicit folderTemplate(const QString &folder, folderTree::Trust trust = folderTree::EveryPart)
+    // trust: whose parts the folder may hold (FolderOnly: --trust); loaded:
+    // the folder read and checked already, or null to read it when run.
+    explicit folderTemplate(const QString &folder, folderTree::Trust trust = folderTree::EveryPart,
+        std::shared_ptr<const templateFolder> loaded = nullptr)
         : m_folder(folder)
         , m_trust(trust)
+        , m_loaded(std::move(loaded))
     {
     }
     failure produce(const QString &location, const wizRequest &request) override;
     QString message() const override { return m_message; }
+    bool writesOnItsOwn() const override { return false; }
     recordFacts recorded() const override { return m_recorded; }
 
     // The message for a folder that cannot be used, naming it and each mistake.
     static QString unusable(const QString &folder, const QString &mistakes);
+    // The message for a folder whose files need more memory than there is.
+    static QString tooLarge(const QString &folder);
 
 private:
     // produce() without its guard against running out of memory; *offered
@@ -33,6 +43,7 @@ private:
 
     QString m_folder;
     folderTree::Trust m_trust;
+    std::shared_ptr<const templateFolder> m_loaded;
     QString m_message;
     recordFacts m_recorded;
 };

@@ -227,6 +227,8 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
 
     fileSink sink(scratch.location, m_writer.get(),
         sinkMode(m_user, request, m_freshFolder, edits != nullptr), scratch.writer.get());
+    // Only a record and the review look at the bytes again.
+    sink.keepProduced(reviewing || (!request.noRecord && !request.dryRun));
     const templateStep::failure failure = produce(step, request, scratch.location, sink);
     if (!failure.message.isEmpty()) {
         m_user.tell(failure.message, failure.caption, failure.tone);
@@ -322,7 +324,10 @@ bool templateRunner::keepForUndo(rerunUndo &edits, const fileSink &sink, const w
 templateStep::failure templateRunner::produce(
     templateStep &step, const wizRequest &request, const QString &location, fileSink &sink)
 {
-    const folderSnapshot::tree before = folderSnapshot::take(location, request.project);
+    // A template folder hands every file to the sink: nothing to look for.
+    const bool look = step.writesOnItsOwn();
+    const folderSnapshot::tree before
+        = look ? folderSnapshot::take(location, request.project) : folderSnapshot::tree();
     templateStep::failure failure;
     guidSource guids(m_recordedGuids);
     {
@@ -331,6 +336,8 @@ templateStep::failure templateRunner::produce(
         failure = step.produce(location, request);
     }
     m_usedGuids = guids.handedOut();
+    if (!look)
+        return failure;
     QStringList created, changed;
     folderSnapshot::compare(
         before, folderSnapshot::take(location, request.project), &created, &changed);

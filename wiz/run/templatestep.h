@@ -34,6 +34,9 @@ public:
     virtual failure produce(const QString &location, const wizRequest &request) = 0;
     // What the user is told after a run that wrote every file; empty: nothing.
     virtual QString message() const { return QString(); }
+    // Whether the step may write below its location by other means than the
+    // sink, which the run then finds by comparing the folder before and after.
+    virtual bool writesOnItsOwn() const { return true; }
 
     // What a project's record keeps of the template besides its title: a
     // template folder's version and every option's final value. Asked after

@@ -7,7 +7,7 @@
 std::unique_ptr<templateStep> templateSteps::forEntry(const pluginEntry &entry)
 {
     if (!entry.folder.isEmpty())
-        return std::make_unique<folderTemplate>(
-            entry.folder, entry.trustBelow ? folderTree::FolderOnly : folderTree::EveryPart);
+        return std::make_unique<folderTemplate>(entry.folder,
+            entry.trustBelow ? folderTree::FolderOnly : folderTree::EveryPart, entry.loaded);
     return std::make_unique<libraryTemplate>(entry.path);
 }
