@@ -115,10 +115,16 @@ bool projectRecord::isSafePath(const QString &path)
 
 void projectRecord::addFile(const QString &path, const QByteArray &bytes, const QString &source)
 {
+    addHashed(path, hash(bytes), textMerge::isBinary(bytes), bytes, source);
+}
+
+void projectRecord::addHashed(const QString &path, const QByteArray &sha256, bool binary,
+    const QByteArray &base, const QString &source)
+{
     recordedFile entry;
     entry.path = path;
-    entry.sha256 = hash(bytes);
-    entry.binary = textMerge::isBinary(bytes);
+    entry.sha256 = sha256;
+    entry.binary = binary;
     entry.source = source;
     const qsizetype at = indexOf(path);
     if (at >= 0) {
@@ -128,7 +134,7 @@ void projectRecord::addFile(const QString &path, const QByteArray &bytes, const 
         files << entry;
     }
     if (!entry.binary)
-        m_bases.insert(entry.sha256, bytes);
+        m_bases.insert(entry.sha256, base);
 }
 
 qsizetype projectRecord::indexOf(const QString &path) const

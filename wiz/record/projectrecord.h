@@ -47,6 +47,9 @@ public:
 
     // Adds a file the template produced; its base is kept unless it is binary.
     void addFile(const QString &path, const QByteArray &bytes, const QString &source = QString());
+    // The same for a file hashed already; base is its bytes, for a text.
+    void addHashed(const QString &path, const QByteArray &sha256, bool binary,
+        const QByteArray &base, const QString &source = QString());
     const recordedFile *file(const QString &path) const;
     // The base bytes of a text file, or an empty array.
     QByteArray base(const QString &path) const;

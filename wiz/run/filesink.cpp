@@ -60,9 +60,14 @@ projectWriter::Outcome fileSink::offer(
 {
     m_held.remove(path);
     // Kept past the template's library, which may own the bytes (embedded data).
-    if (m_keepProduced)
-        m_produced.insert(
-            path, ownership == Owned ? bytes : QByteArray(bytes.constData(), bytes.size()));
+    if (m_keepProduced || m_hashes) {
+        const QByteArray own
+            = ownership == Owned ? bytes : QByteArray(bytes.constData(), bytes.size());
+        if (m_keepProduced)
+            m_produced.insert(path, own);
+        if (m_hashes)
+            m_hashes->add(path, own);
+    }
     projectWriter::Decision decision;
     bool keep = false;
     if (m_mode == WriteAll && !m_scratch) {
@@ -87,6 +92,12 @@ projectWriter::Outcome fileSink::offer(
     return decision.outcome;
 }
 
+void fileSink::hashProduced()
+{
+    if (!m_hashes)
+        m_hashes = std::make_unique<fileHashes>();
+}
+
 void fileSink::note(const QString &text)
 {
     m_notes << text;
@@ -105,7 +116,10 @@ void fileSink::addUnseen(const QStringList &created, const QStringList &changed)
         for (const QString &path : *list) {
             if (m_outcomes.contains(path))
                 continue;
-            m_produced.insert(path, readAll(base + path));
+            const QByteArray bytes = readAll(base + path);
+            m_produced.insert(path, bytes);
+            if (m_hashes)
+                m_hashes->add(path, bytes);
             if (m_scratch) {
                 record(path, m_real->plan(path, readAll(base + path)));
                 continue;

@@ -1,6 +1,7 @@
 #ifndef FILESINK_H
 #define FILESINK_H
 
+#include "filehashes.h"
 #include "projectwriter.h"
 
 #include <QByteArray>
@@ -9,6 +10,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // What became of one file of a run.
 struct fileOutcome
@@ -70,10 +73,14 @@ public:
 
     QList<fileOutcome> outcomes() const;
     // The bytes the template produced for each path it offered or wrote
-    // itself (a real run), whatever became of them: what a record keeps.
-    // Unless kept, a file's bytes go once the file is written.
+    // itself (a real run), whatever became of them, where kept for a review.
     QMap<QString, QByteArray> produced() const { return m_produced; }
     void keepProduced(bool keep) { m_keepProduced = keep; }
+    // What a record keeps of the same files, taken as they come where
+    // hashProduced() asked for it (null otherwise): the bytes of a file need
+    // not outlive its writing.
+    void hashProduced();
+    fileHashes *hashes() { return m_hashes.get(); }
     QStringList notes() const { return m_notes; }
 
     // The sink that the host entry points reach (hostentrypoints.h), while
@@ -108,6 +115,7 @@ private:
     QMap<QString, QByteArray> m_produced;
     QSet<QString> m_createdHere;
     bool m_keepProduced = true;
+    std::unique_ptr<fileHashes> m_hashes;
     QStringList m_notes;
 };
 

@@ -1,5 +1,6 @@
 #include "runrecorder.h"
 
+#include "filehashes.h"
 #include "projectrecord.h"
 #include "projectwriter.h"
 #include "sourcedate.h"
@@ -28,7 +29,7 @@ bool runRecorder::existing(const QString &location, const QString &project, proj
 
 projectRecord runRecorder::make(const QString &title, const templateStep::recordFacts &facts,
     const QString &libraryVersion, const wizRequest &request, const QStringList &guids,
-    const QString &date, const QMap<QString, QByteArray> &produced)
+    const QString &date, fileHashes &produced)
 {
     projectRecord record;
     record.title = title;
@@ -42,10 +43,11 @@ projectRecord runRecorder::make(const QString &title, const templateStep::record
     record.guids = guids;
     record.date = date;
     const QString below = request.project + QLatin1Char('/');
-    for (auto it = produced.cbegin(); it != produced.cend(); ++it) {
-        const QString path = it.key().mid(below.size());
-        if (it.key().startsWith(below) && projectRecord::isSafePath(path))
-            record.addFile(path, it.value(), facts.sources.value(path));
+    for (const hashedFile &file : produced.files()) {
+        const QString path = file.path.mid(below.size());
+        if (file.path.startsWith(below) && projectRecord::isSafePath(path))
+            record.addHashed(path, file.sha256, file.binary, produced.base(file.sha256),
+                facts.sources.value(path));
     }
     return record;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class fileHashes;
 class projectRecord;
 class projectWriter;
 
@@ -23,11 +24,11 @@ QString today();
 // The record below location/project, when there is one that can be read.
 bool existing(const QString &location, const QString &project, projectRecord *record);
 
-// The record of a run of the template titled title: produced holds the bytes
+// The record of a run of the template titled title: produced holds the files
 // the template produced, by path relative to the location.
 projectRecord make(const QString &title, const templateStep::recordFacts &facts,
     const QString &libraryVersion, const wizRequest &request, const QStringList &guids,
-    const QString &date, const QMap<QString, QByteArray> &produced);
+    const QString &date, fileHashes &produced);
 
 // Writes record into location/project. A record of another template there is
 // left alone and *note says so. Returns "PATH: REASON" for each record file

@@ -227,8 +227,10 @@ int templateRunner::run(templateStep &step, const wizRequest &request)
 
     fileSink sink(scratch.location, m_writer.get(),
         sinkMode(m_user, request, m_freshFolder, edits != nullptr), scratch.writer.get());
-    // Only a record and the review look at the bytes again.
-    sink.keepProduced(reviewing || (!request.noRecord && !request.dryRun));
+    // The review looks at the bytes again; a record needs only their hashes.
+    sink.keepProduced(reviewing);
+    if (!request.noRecord && !request.dryRun)
+        sink.hashProduced();
     const templateStep::failure failure = produce(step, request, scratch.location, sink);
     if (!failure.message.isEmpty()) {
         m_user.tell(failure.message, failure.caption, failure.tone);
@@ -357,16 +359,16 @@ void templateRunner::tellReplacedEdits(rerunUndo &edits, const wizRequest &reque
 }
 
 QStringList templateRunner::record(
-    const templateStep &step, const wizRequest &request, const fileSink &sink)
+    const templateStep &step, const wizRequest &request, fileSink &sink)
 {
     const int refused = failures(sink.outcomes(), request.location).size();
-    if (request.dryRun || request.noRecord || refused >= sink.outcomes().size())
+    if (!sink.hashes() || refused >= sink.outcomes().size())
         return QStringList();
     QString note;
-    const QStringList failed = runRecorder::write(*m_writer, request.location, request.project,
-        runRecorder::make(request.key, step.recorded(), m_libraryVersion, request, m_usedGuids,
-            runRecorder::today(), sink.produced()),
-        &note);
+    const projectRecord made = runRecorder::make(request.key, step.recorded(), m_libraryVersion,
+        request, m_usedGuids, runRecorder::today(), *sink.hashes());
+    const QStringList failed
+        = runRecorder::write(*m_writer, request.location, request.project, made, &note);
     if (!note.isEmpty())
         m_user.tell(note, QString(), runUser::Information);
     return failed;

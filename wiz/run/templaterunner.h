@@ -105,7 +105,7 @@ private:
     void tellReplacedEdits(rerunUndo &edits, const wizRequest &request);
     // Writes the project's record unless nothing was written; the files of
     // the record that could not be written.
-    QStringList record(const templateStep &step, const wizRequest &request, const fileSink &sink);
+    QStringList record(const templateStep &step, const wizRequest &request, fileSink &sink);
     // Tells what became of the files and shows the project; the exit status.
     // outcome: tells what a review decided, after the run's failures.
     int report(const templateStep &step, const wizRequest &request, const fileSink &sink,
