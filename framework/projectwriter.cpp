@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <atomic>
 #include <cerrno>
@@ -357,6 +358,9 @@ struct projectWriter::Private
     QHash<QByteArray, int> folders;
     // Folders this writer made, in the order made, so parents come first.
     std::vector<QByteArray> made;
+    // The descriptors of those folders: a name in one of them is new unless
+    // this writer put it there, which creating it finds out.
+    QSet<int> madeHere;
 
     int openRoot(QString *reason);
     int openFolder(int parent, const QByteArray &name, const QByteArray &path, bool make,
@@ -410,6 +414,7 @@ int projectWriter::Private::openFolder(int parent, const QByteArray &name, const
 {
     const QString shown = QFile::decodeName(path);
     int error = 0;
+    bool madeIt = false;
     for (int attempt = 0; attempt < 4; ++attempt) {
         const int fd = openat(parent, name.constData(), folderFlags);
         if (fd >= 0) {
@@ -425,6 +430,8 @@ int projectWriter::Private::openFolder(int parent, const QByteArray &name, const
                               .arg(shown);
                 return -1;
             }
+            if (madeIt)
+                madeHere.insert(fd);
             return fd;
         }
         error = errno;
@@ -433,9 +440,10 @@ int projectWriter::Private::openFolder(int parent, const QByteArray &name, const
             return -1;
         }
         if (error == ENOENT) {
-            if (mkdirat(parent, name.constData(), 0777) == 0)
+            if (mkdirat(parent, name.constData(), 0777) == 0) {
                 made.push_back(path);
-            else if ((error = errno) != EEXIST)
+                madeIt = true;
+            } else if ((error = errno) != EEXIST)
                 break;
             continue;
         }
@@ -573,7 +581,9 @@ projectWriter::Decision projectWriter::write(
     // A name that appears meanwhile is planned again: now it is a replacement.
     for (int attempt = 0; attempt < 4; ++attempt) {
         struct stat old;
-        const Decision decision = d->decide(dir, name, bytes, &old);
+        const Decision decision = attempt == 0 && d->madeHere.contains(dir)
+            ? Decision { Create, QString() }
+            : d->decide(dir, name, bytes, &old);
         int error = 0;
         if (decision.outcome == Create)
             error = createFile(dir, name.constData(), bytes, executable);

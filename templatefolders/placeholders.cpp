@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -474,14 +475,24 @@ QString filtered(QString value, const std::vector<int> &filters)
 // quotes, or npos when the line or the text ends first.
 size_t tagEnd(std::string_view text, size_t from)
 {
+    // Every tag of every file passes here twice (checked, then rendered):
+    // the ordinary bytes are passed over by a table, not four comparisons.
+    static constexpr auto stops = [] {
+        std::array<bool, 256> table {};
+        for (const unsigned char c : { '\n', '\r', '"', '}' })
+            table[c] = true;
+        return table;
+    }();
     bool quoted = false;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
     for (size_t i = from + 2; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r')
+        if (!stops[bytes[i]])
+            continue;
+        if (bytes[i] == '\n' || bytes[i] == '\r')
             return std::string_view::npos;
-        if (c == '"')
+        if (bytes[i] == '"')
             quoted = !quoted;
-        else if (c == '}' && !quoted)
+        else if (!quoted)
             return i;
     }
     return std::string_view::npos;
