@@ -1,3 +1,4 @@
+#include "filehashes.h"
 #include "projectrecord.h"
 #include "versioncompare.h"
 #include "wiztest.h"
@@ -17,6 +18,7 @@ private slots:
     void versionOrder_data();
     void versionOrder();
     void writtenAndReadBack();
+    void hashedBesideTheRun();
     void refused_data();
     void refused();
 };
@@ -133,6 +135,36 @@ void tst_record::writtenAndReadBack()
     QVERIFY(!read.files[0].binary);
     QCOMPARE(read.base("src/my_lib.c"), crLfText);
     QCOMPARE(read.base("logo.png"), QByteArray());
+}
+
+// A run's files hashed as they come: every one, the last offer of a path
+// winning, each text's bytes kept once however many files hold them.
+void tst_record::hashedBesideTheRun()
+{
+    const QByteArray replaced("replaced\n");
+    const auto bulk
+        = [](int i) { return QByteArray(10000, char('a' + i % 26)) + QByteArray::number(i); };
+    fileHashes hashes;
+    hashes.add("p/a.txt", crLfText);
+    // Enough bytes that they are hashed on the thread beside the caller.
+    for (int i = 0; i < 200; ++i)
+        hashes.add(QString("p/bulk/%1.txt").arg(i, 3, 10, QChar('0')), bulk(i));
+    hashes.add("p/a.txt", replaced);
+    hashes.add("p/copy.txt", crLfText);
+    hashes.add("p/logo.png", binaryBytes);
+    const QList<hashedFile> files = hashes.files();
+
+    QCOMPARE(files.size(), 203);
+    QCOMPARE(files.at(0).path, QString("p/a.txt"));
+    QCOMPARE(QString::fromLatin1(files.at(0).sha256), sha256sum(replaced));
+    QCOMPARE(files.at(200).path, QString("p/bulk/199.txt"));
+    QCOMPARE(QString::fromLatin1(files.at(200).sha256), sha256sum(bulk(199)));
+    QCOMPARE(files.at(201).path, QString("p/copy.txt"));
+    QCOMPARE(hashes.base(files.at(201).sha256), crLfText);
+    QCOMPARE(hashes.base(files.at(0).sha256), replaced);
+    QCOMPARE(files.at(202).path, QString("p/logo.png"));
+    QVERIFY(files.at(202).binary && !files.at(201).binary);
+    QCOMPARE(hashes.base(files.at(202).sha256), QByteArray());
 }
 
 void tst_record::refused_data()

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -153,6 +154,7 @@ private slots:
     void sourceDates_data();
     void sourceDates();
     void anotherUserSwapsAFolderForALink();
+    void moreFoldersThanDescriptors();
     void allocations();
 };
 
@@ -1122,6 +1124,32 @@ void tst_templatefolder::sourceDates()
 // Another user swaps a folder of theirs under files/ for a link to a folder
 // only root may read, over and over, while the folder is read with --trust:
 // the root-only file must never be read into the project.
+// Files are read one at a time through the folders kept open on their way:
+// a template of more folders than the process may keep open is read whole.
+void tst_templatefolder::moreFoldersThanDescriptors()
+{
+    QTemporaryDir dir;
+    Tree tree;
+    for (int i = 0; i < 1100; ++i)
+        tree.append(
+            { QString("d%1/f.txt").arg(i, 4, 10, QChar('0')), "%{name} " + QByteArray::number(i) });
+    makeTemplate(dir.path(), R"({"title": "T"})", tree);
+    rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const rlimit low { std::min<rlim_t>(saved.rlim_cur, 512), saved.rlim_max };
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+    templateFolder folder;
+    QStringList errors;
+    const bool loaded = templateFolder::load(dir.path(), QString(), &folder, &errors);
+    const renderResult result = loaded ? folder.render("p", {}, QDate(2024, 3, 5)) : renderResult();
+    setrlimit(RLIMIT_NOFILE, &saved);
+    QVERIFY2(loaded, qPrintable(errors.join('\n')));
+    QVERIFY2(result.errors.isEmpty(), qPrintable(result.errors.join('\n')));
+    QCOMPARE(result.files.size(), 1100);
+    QCOMPARE(result.files.last().path, QString("d1099/f.txt"));
+    QCOMPARE(result.files.last().bytes, QByteArray("p 1099"));
+}
+
 void tst_templatefolder::anotherUserSwapsAFolderForALink()
 {
     if (geteuid() != 0)
