@@ -99,7 +99,7 @@ fuzz)
     done
     ;;
 bench)
-    need $base_packages libbenchmark-dev hyperfine python3
+    need $base_packages libbenchmark-dev hyperfine python3 time
     build build-bench -DWIZ_BUILD_TESTS=OFF -DWIZ_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release
     [ -n "${2:-}" ] || exec sh bench/run.sh build-bench
     # The other revision's sources in a scratch work tree, built alike. The

@@ -5,8 +5,9 @@
 #   small   a 12-file folder template's unattended run against that of the
 #           scripted panel library (target: no slower)
 #   large   a folder of 1,000 files (10 MB, a tenth binary) rendered through
-#           wiz --template into a fresh folder against cp -r of the same files
-#           (target: at most 2 times cp -r's median time)
+#           wiz --template into a fresh folder against cp -r of the same files:
+#           at most 2 times cp -r's median time with --no-record, 3 times with
+#           the project record; peak memory at most 40 MiB
 #
 # Usage: sh bench/template_folder.sh BUILD_DIR
 set -eu
@@ -50,5 +51,16 @@ echo "== Template folder of 1,000 files against cp -r (hyperfine)"
 hyperfine -N --warmup 3 --runs 30 --prepare "rm -rf $tmp/out/meter" \
     --export-json "$tmp/folder.json" \
     -n "cp -r" "cp -r $tmp/tree/files $tmp/out/meter" \
-    -n "wiz --template" "$wiz --template $tmp/tree /path=$tmp/out /project=meter"
-ratio "$tmp/folder.json" "wiz --template" "cp -r" 2
+    -n "no record" "$wiz --template $tmp/tree /path=$tmp/out /project=meter --no-record" \
+    -n "record" "$wiz --template $tmp/tree /path=$tmp/out /project=meter"
+ratio "$tmp/folder.json" "no record" "cp -r" 2
+ratio "$tmp/folder.json" "record" "cp -r" 3
+for flag in --no-record ""; do
+    rm -rf "$tmp/out/meter"
+    # shellcheck disable=SC2086
+    peak=$(/usr/bin/time -f %M "$wiz" --template "$tmp/tree" /path="$tmp/out" /project=meter \
+        $flag 2>&1 >/dev/null | tail -n 1)
+    awk -v kib="$peak" -v run="${flag:-record}" 'BEGIN {
+        mib = kib / 1024
+        printf "%s  peak memory (%s): %.1f MiB (target <= 40)\n", mib <= 40 ? "PASS" : "MISS", run, mib }'
+done
