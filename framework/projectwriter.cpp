@@ -213,18 +213,29 @@ int unnamedFile(int dir, mode_t mode)
     return fd;
 }
 
+// Whether the system lets this process name a file by its descriptor alone:
+// Linux does since 6.10 for the process that opened it, and always for one
+// with CAP_DAC_READ_SEARCH. Cleared once it says no.
+std::atomic<bool> emptyPathLinks { true };
+
 // Gives the unnamed file fd the name; fails with EEXIST rather than replace.
 int linkUnnamed(int fd, int dir, const char *name)
 {
+    // By the descriptor itself where allowed: a thousand names through
+    // /proc/self/fd cost a project of a thousand files about a tenth of
+    // what creating them does.
+    if (emptyPathLinks.load(std::memory_order_relaxed)) {
+        if (linkat(fd, "", dir, name, AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM)
+            return errno;
+        emptyPathLinks.store(false, std::memory_order_relaxed);
+    }
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     if (linkat(AT_FDCWD, self, dir, name, AT_SYMLINK_FOLLOW) == 0)
         return 0;
-    const int error = errno;
-    // Without /proc a privileged process can still name it.
-    if (error == ENOENT && linkat(fd, "", dir, name, AT_EMPTY_PATH) == 0)
-        return 0;
-    return error;
+    return errno;
 }
 #else
 int unnamedFile(int, mode_t)
