@@ -75,14 +75,9 @@ templateStep::failure folderTemplate::produce(const QString &location, const wiz
 templateStep::failure folderTemplate::render(
     const wizRequest &request, const QDate &date, int *offered)
 {
-    if (!m_loaded) {
-        auto loaded = std::make_shared<templateFolder>();
-        QStringList errors;
-        if (!templateFolder::load(
-                m_folder, QStringLiteral(WIZ_VERSION), loaded.get(), &errors, m_trust))
-            return failed(unusable(m_folder, errors.join(QLatin1Char('\n'))));
-        m_loaded = std::move(loaded);
-    }
+    QString mistakes;
+    if (!load(&mistakes))
+        return failed(unusable(m_folder, mistakes));
     const templateFolder &folder = *m_loaded;
     // The first parameter is the program's path, which begins with "/" too.
     placeholders::Values values;
@@ -136,15 +131,36 @@ templateStep::failure folderTemplate::render(
         sink->note(note);
     if (*offered >= 0)
         m_message = manifestTranslations::translated(folder.manifest()).message;
+    recordOptions(folder.manifest(), result.values);
+    return {};
+}
+
+bool folderTemplate::load(QString *mistakes)
+{
+    if (m_loaded)
+        return true;
+    auto loaded = std::make_shared<templateFolder>();
+    QStringList errors;
+    if (!templateFolder::load(
+            m_folder, QStringLiteral(WIZ_VERSION), loaded.get(), &errors, m_trust)) {
+        *mistakes = errors.join(QLatin1Char('\n'));
+        return false;
+    }
+    m_loaded = std::move(loaded);
+    return true;
+}
+
+void folderTemplate::recordOptions(
+    const templateManifest &manifest, const placeholders::Values &values)
+{
     m_recorded.folder = true;
-    m_recorded.version = folder.manifest().version;
-    for (const templateOption &option : folder.manifest().options) {
-        const placeholders::Value value = result.values.value(option.name.toLower());
+    m_recorded.version = manifest.version;
+    for (const templateOption &option : manifest.options) {
+        const placeholders::Value value = values.value(option.name.toLower());
         m_recorded.options.insert(option.name,
             option.kind == templateOption::YesNo ? QJsonValue(value.on)
                 : option.kind == templateOption::List
                 ? QJsonValue(QJsonArray::fromStringList(value.items))
                 : QJsonValue(value.text));
     }
-    return {};
 }

@@ -2,6 +2,8 @@
 #define FOLDERTEMPLATE_H
 
 #include "foldertree.h"
+#include "manifest.h"
+#include "placeholders.h"
 #include "templatestep.h"
 
 #include <QDate>
@@ -40,6 +42,10 @@ private:
     // produce() without its guard against running out of memory; *offered
     // counts the files the sink took.
     failure render(const wizRequest &request, const QDate &date, int *offered);
+    // The folder read and checked, unless it was given so; false with every mistake.
+    bool load(QString *mistakes);
+    // What the record keeps of the template and of every option's final value.
+    void recordOptions(const templateManifest &manifest, const placeholders::Values &values);
 
     QString m_folder;
     folderTree::Trust m_trust;

@@ -63,6 +63,51 @@ int updateProject::run(QWidget *parent, const QString &given)
     return 1;
 }
 
+namespace updateProject {
+
+// A template folder's options, asked again with the recorded answers filled in.
+static bool askFolderOptions(QWidget *parent, const recordedTemplate &found, const QString &name,
+    QStringList *options, QString *cause)
+{
+    const QString title = found.record.title;
+    const QString from = versionText(found.record.version);
+    const QString to = versionText(found.version);
+    templateManifest manifest;
+    QStringList errors;
+    if (!templateJson::read(found.entry.folder, QStringLiteral(WIZ_VERSION), &manifest, &errors,
+            found.entry.trustBelow ? folderTree::FolderOnly : folderTree::EveryPart)) {
+        *cause = errors.value(0);
+        return false;
+    }
+    // Only a version that asks something the record has no answer to marks it.
+    bool asksNew = false;
+    for (const templateOption &option : manifest.options) {
+        bool answered = false;
+        for (auto it = found.record.options.constBegin(); it != found.record.options.constEnd();
+             ++it)
+            answered = answered || it.key().compare(option.name, Qt::CaseInsensitive) == 0;
+        asksNew = asksNew || (option.ask && !answered);
+    }
+    //: %1 the project, %2 and %4 versions, %3 the template's title
+    const QString intro = from == to
+        ? tr("%1 was made with version %2 of \"%3\", the version at hand. Its answers are "
+             "filled in.")
+              .arg(name, from, title)
+        : asksNew
+        //: %1 the project, %2 and %4 versions, %3 the template's title
+        ? tr("%1 was made with version %2 of \"%3\", and is updated to version %4. Its "
+             "answers are filled in; options new in this version are marked (new).")
+              .arg(name, from, title, to)
+        //: %1 the project, %2 and %4 versions, %3 the template's title
+        : tr("%1 was made with version %2 of \"%3\", and is updated to version %4. Its "
+             "answers are filled in.")
+              .arg(name, from, title, to);
+    return folderOptionsDialog::askForUpdate(
+        manifest, name, found.record.options, intro, parent, options);
+}
+
+} // namespace updateProject
+
 int updateProject::update(QWidget *parent, windowUser &user, const QString &folder, QString *cause)
 {
     recordedTemplate found;
@@ -87,39 +132,8 @@ int updateProject::update(QWidget *parent, windowUser &user, const QString &fold
     request.key = title;
     request.params << QCoreApplication::applicationFilePath();
     if (found.record.kind == QLatin1String("folder")) {
-        templateManifest manifest;
-        QStringList errors;
-        if (!templateJson::read(found.entry.folder, QStringLiteral(WIZ_VERSION), &manifest, &errors,
-                found.entry.trustBelow ? folderTree::FolderOnly : folderTree::EveryPart)) {
-            *cause = errors.value(0);
-            return 1;
-        }
         QStringList options;
-        // Only a version that asks something the record has no answer to marks it.
-        bool asksNew = false;
-        for (const templateOption &option : manifest.options) {
-            bool answered = false;
-            for (auto it = found.record.options.constBegin(); it != found.record.options.constEnd();
-                 ++it)
-                answered = answered || it.key().compare(option.name, Qt::CaseInsensitive) == 0;
-            asksNew = asksNew || (option.ask && !answered);
-        }
-        //: %1 the project, %2 and %4 versions, %3 the template's title
-        const QString intro = from == to
-            ? tr("%1 was made with version %2 of \"%3\", the version at hand. Its answers are "
-                 "filled in.")
-                  .arg(name, from, title)
-            : asksNew
-            //: %1 the project, %2 and %4 versions, %3 the template's title
-            ? tr("%1 was made with version %2 of \"%3\", and is updated to version %4. Its "
-                 "answers are filled in; options new in this version are marked (new).")
-                  .arg(name, from, title, to)
-            //: %1 the project, %2 and %4 versions, %3 the template's title
-            : tr("%1 was made with version %2 of \"%3\", and is updated to version %4. Its "
-                 "answers are filled in.")
-                  .arg(name, from, title, to);
-        if (!folderOptionsDialog::askForUpdate(
-                manifest, name, found.record.options, intro, parent, &options))
+        if (!askFolderOptions(parent, found, name, &options, cause))
             return 1;
         request.params << options;
     } else {
