@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -101,10 +102,16 @@ void fileHashes::add(const QString &path, const QByteArray &bytes)
     }
     if (!wake)
         return;
-    if (!d->worker.joinable())
-        d->worker = std::thread([this] { d->work(); });
-    else
+    if (d->worker.joinable()) {
         d->wake.notify_one();
+        return;
+    }
+    try {
+        d->worker = std::thread([this] { d->work(); });
+    } catch (const std::system_error &) {
+        // No thread to be had (a limit on processes): what waits is hashed
+        // when files() asks for it.
+    }
 }
 
 QList<hashedFile> fileHashes::files()
