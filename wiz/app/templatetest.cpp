@@ -4,6 +4,7 @@
 #include "interruptguard.h"
 #include "mergemodule.h"
 #include "plugincatalog.h"
+#include "projectwriter.h"
 #include "regularfile.h"
 #include "terminal.h"
 
@@ -195,78 +196,47 @@ bool removeTree(int parent, const char *name)
     return unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
 }
 
-// Writes bytes as the new file name below the folder open as root, making
-// the folders on its way; nothing through a link, nothing over a file.
-bool writeFile(int root, const QString &name, const QByteArray &bytes, bool executable)
-{
-    const QStringList parts = name.split(QLatin1Char('/'));
-    int dir = fcntl(root, F_DUPFD_CLOEXEC, 0);
-    for (qsizetype i = 0; dir >= 0 && i + 1 < parts.size(); ++i) {
-        const QByteArray part = QFile::encodeName(parts.at(i));
-        if (mkdirat(dir, part.constData(), 0777) != 0 && errno != EEXIST) {
-            close(dir);
-            return false;
-        }
-        const int next
-            = openat(dir, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        close(dir);
-        dir = next;
-    }
-    if (dir < 0)
-        return false;
-    const int file = openat(dir, QFile::encodeName(parts.last()).constData(),
-        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, executable ? 0777 : 0666);
-    close(dir);
-    if (file < 0)
-        return false;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = write(file, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            break;
-        done += written;
-    }
-    return close(file) == 0 && done == bytes.size();
-}
-
 // Replaces caseDir/expected with exactly the files written: built beside it
 // and swapped in at once, so an interrupted bless leaves the old tree whole.
 QString bless(const QString &caseDir, const QMap<QString, QString> &written)
 {
-    const auto failure = [](const QString &what) {
-        return QCoreApplication::translate("templateTest", "cannot write %1: %2")
-            .arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+    const auto failure = [](const QString &what, const QString &reason) {
+        return QCoreApplication::translate("templateTest", "cannot write %1: %2").arg(what, reason);
     };
+    const auto systemError = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
     const char newName[] = ".expected.new";
     const QString expected = QStringLiteral("expected/");
     const int dir = open(
         QFile::encodeName(caseDir).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0)
-        return failure(expected);
+        return failure(expected, systemError());
     // What an interrupted bless left.
     removeTree(dir, newName);
     QString error;
-    const int fresh = mkdirat(dir, newName, 0777) == 0
-        ? openat(dir, newName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-        : -1;
-    if (fresh < 0)
-        error = failure(expected);
-    for (auto it = written.begin(); error.isEmpty() && it != written.end(); ++it) {
-        struct stat status;
-        const bool executable = ::stat(QFile::encodeName(it.value()).constData(), &status) == 0
-            && (status.st_mode & S_IXUSR);
-        if (!writeFile(fresh, it.key(), readAll(it.value()), executable))
-            error = failure(expected + it.key());
+    {
+        // The wizard's own writer: folders walked by descriptor, no link followed.
+        projectWriter writer(caseDir);
+        const QString fresh = QLatin1String(newName) + QLatin1Char('/');
+        projectWriter::Decision made = writer.makeFolder(QLatin1String(newName));
+        // One left by an interrupted bless that could not be removed is no fresh folder.
+        if (made.outcome != projectWriter::Create)
+            error = failure(expected,
+                made.reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(EEXIST))
+                                      : made.reason);
+        for (auto it = written.begin(); error.isEmpty() && it != written.end(); ++it) {
+            struct stat status;
+            const bool executable = ::stat(QFile::encodeName(it.value()).constData(), &status) == 0
+                && (status.st_mode & S_IXUSR);
+            made = writer.write(fresh + it.key(), readAll(it.value()), executable);
+            if (made.outcome != projectWriter::Create)
+                error = failure(expected + it.key(), made.reason);
+        }
     }
-    if (fresh >= 0)
-        close(fresh);
     if (error.isEmpty()) {
         // Swapped at once where there is an old tree, then the old one removed.
         if (renameat2(dir, newName, dir, "expected", RENAME_EXCHANGE) != 0
             && (errno != ENOENT || renameat2(dir, newName, dir, "expected", RENAME_NOREPLACE) != 0))
-            error = failure(expected);
+            error = failure(expected, systemError());
     }
     removeTree(dir, newName);
     close(dir);

@@ -60,14 +60,9 @@ projectWriter::Outcome fileSink::offer(
 {
     m_held.remove(path);
     // Kept past the template's library, which may own the bytes (embedded data).
-    if (m_keepProduced || m_hashes) {
-        const QByteArray own
-            = ownership == Owned ? bytes : QByteArray(bytes.constData(), bytes.size());
-        if (m_keepProduced)
-            m_produced.insert(path, own);
-        if (m_hashes)
-            m_hashes->add(path, own);
-    }
+    if (m_keepProduced || m_hashes)
+        noteProduced(
+            path, ownership == Owned ? bytes : QByteArray(bytes.constData(), bytes.size()));
     projectWriter::Decision decision;
     bool keep = false;
     if (m_mode == WriteAll && !m_scratch) {
@@ -90,6 +85,14 @@ projectWriter::Outcome fileSink::offer(
     record(path, decision, keep);
     *reason = decision.reason;
     return decision.outcome;
+}
+
+void fileSink::noteProduced(const QString &path, const QByteArray &bytes)
+{
+    if (m_keepProduced)
+        m_produced.insert(path, bytes);
+    if (m_hashes)
+        m_hashes->add(path, bytes);
 }
 
 void fileSink::hashProduced()
@@ -117,11 +120,9 @@ void fileSink::addUnseen(const QStringList &created, const QStringList &changed)
             if (m_outcomes.contains(path))
                 continue;
             const QByteArray bytes = readAll(base + path);
-            m_produced.insert(path, bytes);
-            if (m_hashes)
-                m_hashes->add(path, bytes);
+            noteProduced(path, bytes);
             if (m_scratch) {
-                record(path, m_real->plan(path, readAll(base + path)));
+                record(path, m_real->plan(path, bytes));
                 continue;
             }
             record(path,

@@ -104,6 +104,8 @@ private:
         bool executable = false;
     };
     void record(const QString &path, const projectWriter::Decision &decision, bool kept = false);
+    // What a review or a record keeps of a file the template produced.
+    void noteProduced(const QString &path, const QByteArray &bytes);
     QString relative(const QString &composed) const;
 
     QString m_base;

@@ -99,15 +99,16 @@ templateStep::failure folderTemplate::render(
         return unreachable(files, request);
     };
     fileSink *sink = fileSink::active();
-    QStringList offeredPaths;
+    // The files come in the order planned: those past taken were not offered.
+    qsizetype taken = 0;
     const auto take = [&](renderedFile &file) {
-        offeredPaths << file.path;
         m_recorded.sources.insert(file.path, file.source);
         QString reason;
         if (sink->offer(request.project + QLatin1Char('/') + file.path, file.bytes, file.executable,
                 &reason, fileSink::Owned)
             != projectWriter::Refused)
             ++*offered;
+        ++taken;
     };
     renderResult result;
     try {
@@ -119,10 +120,8 @@ templateStep::failure folderTemplate::render(
         if (*offered == 0)
             throw;
         const QString noMemory = QCoreApplication::translate("templateRunner", "not enough memory");
-        for (const QString &path : std::as_const(planned)) {
-            if (!offeredPaths.contains(path))
-                sink->refuse(request.project + QLatin1Char('/') + path, noMemory);
-        }
+        for (const QString &path : planned.mid(taken))
+            sink->refuse(request.project + QLatin1Char('/') + path, noMemory);
         *offered = -1;
     }
     if (!result.errors.isEmpty())
