@@ -531,7 +531,7 @@ void tst_listing::rememberedUntilTheFileChanges()
     QCOMPARE(again.size(), listed);
     if (listed) {
         QCOMPARE(again[0].title, "Fixture Marker");
-        QVERIFY(!again[0].icon.isNull());
+        QVERIFY(!again[0].icon.isEmpty());
     }
 }
 
@@ -552,8 +552,8 @@ void tst_listing::iconsAskedOnceAfterAListing()
     QCOMPARE(wiztest::readAll(marker), "loaded\nmade\n");
     const QList<pluginEntry> window = pluginCatalog::scan();
     QCOMPARE(window.size(), 1);
-    QVERIFY(!window[0].icon.isNull());
-    QVERIFY(!pluginCatalog::scan().value(0).icon.isNull());
+    QVERIFY(!window[0].icon.isEmpty());
+    QVERIFY(!pluginCatalog::scan().value(0).icon.isEmpty());
     QCOMPARE(list(), "Fixture Marker\n");
     qunsetenv("WIZ_T_MARKER");
     QCOMPARE(wiztest::readAll(marker), "loaded\nmade\nloaded\nmade\n");

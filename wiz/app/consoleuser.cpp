@@ -3,11 +3,20 @@
 #include "terminal.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
-#include <QUrl>
 
 #include <cstdio>
+
+namespace {
+
+consoleUser::folderOpener openFolder = nullptr;
+
+} // namespace
+
+void consoleUser::setFolderOpener(folderOpener opener)
+{
+    openFolder = opener;
+}
 
 void consoleUser::tell(const QString &message, const QString &, Tone)
 {
@@ -28,7 +37,7 @@ void consoleUser::tellDone(const QString &message, const QString &)
 
 void consoleUser::showProject(const QString &folder)
 {
-    if (!m_display || QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+    if (!m_display || (openFolder && openFolder(folder)))
         return;
     tell(QCoreApplication::translate("consoleUser", "The new project is in %1.")
              .arg(QDir::toNativeSeparators(folder)),

@@ -23,6 +23,12 @@ public:
     void tellDone(const QString &message, const QString &folder) override;
     void showProject(const QString &folder) override;
 
+    // What opens a folder in the file browser, false when it cannot; given
+    // by a program that has a window system, so that one without it links
+    // none of it.
+    using folderOpener = bool (*)(const QString &folder);
+    static void setFolderOpener(folderOpener opener);
+
 private:
     bool m_display;
 };

@@ -1,6 +1,8 @@
 #include "answers.h"
 #include "commandline.h"
+#include "consoleuser.h"
 #include "modaldialogcloser.h"
+#include "pluginicon.h"
 #include "pluginscanner.h"
 #include "templatetest.h"
 #include "translations.h"
@@ -9,7 +11,9 @@
 #include "wizdialog.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLoggingCategory>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstring>
@@ -75,6 +79,7 @@ int listingChild(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     previousHandler = qInstallMessageHandler(platformNoticeFilter);
     QApplication app(argc, argv);
+    pluginScanner::setIconReader(&pluginIcon::png);
     bool ok = false;
     const int records = QCoreApplication::arguments().value(2).toInt(&ok);
     return ok && records > STDERR_FILENO
@@ -121,6 +126,9 @@ int chooseProjectToUpdate(int &argc, char *argv[], const wizRequest &request)
 
 int main(int argc, char *argv[])
 {
+    consoleUser::setFolderOpener([](const QString &folder) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    });
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

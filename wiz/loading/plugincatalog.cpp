@@ -320,9 +320,8 @@ pluginEntry libraryEntry(const candidate &library, pluginCatalog::Icons icons)
     entry.path = library.path;
     entry.about = record.value(QStringLiteral("about")).toObject();
     if (icons == pluginCatalog::WithIcons) {
-        entry.icon.loadFromData(
-            QByteArray::fromBase64(record.value(QStringLiteral("icon")).toString().toLatin1()),
-            "PNG");
+        entry.icon
+            = QByteArray::fromBase64(record.value(QStringLiteral("icon")).toString().toLatin1());
     }
     return entry;
 }
@@ -465,8 +464,7 @@ bool pluginCatalog::folderEntry(const QString &folder, Icons icons, pluginEntry 
         return false;
     }
     *entry = folderEntryOf(manifest, absolute, trustBelow);
-    if (!icon.isEmpty())
-        entry->icon.loadFromData(icon);
+    entry->icon = icon;
     return true;
 }
 

@@ -1,11 +1,11 @@
 #ifndef PLUGINCATALOG_H
 #define PLUGINCATALOG_H
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QLoggingCategory>
 #include <QMap>
-#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +19,7 @@ class templateFolder;
 struct pluginEntry
 {
     QString title;
-    QPixmap icon;
+    QByteArray icon; // the picture as its file holds it (PNG, SVG, ...); empty: none
     QString path; // the library, as listed; empty for a template folder
     QString folder; // the template folder, absolute; empty for a library
     // --trust: the parts below the folder may be other users' (never for a

@@ -2,13 +2,10 @@
 
 #include "zelk_wizard_plugin.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonDocument>
-#include <QPixmap>
 
 #include <cerrno>
 #include <csignal>
@@ -27,6 +24,8 @@
 const char pluginScanner::scanArgument[] = "--scan-libraries";
 
 namespace {
+
+pluginScanner::iconReader readIcon = nullptr;
 
 bool childErrorsShown = false;
 // Far more than a record with its icon; a line longer than this is garbage.
@@ -77,16 +76,13 @@ QJsonObject describe(const QString &path, bool icons)
             return verdict("leftout",
                 QCoreApplication::translate("pluginScanner", "its description() failed"));
         }
-        if (!icons) {
+        if (!icons || !readIcon) {
             // Marked, so that a window, which shows them, asks again.
             listed.insert(QStringLiteral("iconNotAsked"), true);
         } else {
             try {
-                QByteArray png;
-                QBuffer buffer(&png);
-                const QPixmap icon = plugin->icon();
-                if (!icon.isNull() && buffer.open(QIODevice::WriteOnly)
-                    && icon.save(&buffer, "PNG"))
+                const QByteArray png = readIcon(plugin);
+                if (!png.isEmpty())
                     listed.insert(QStringLiteral("icon"), QString::fromLatin1(png.toBase64()));
             } catch (...) {
                 // A template without its picture is still a template.
@@ -246,7 +242,8 @@ bool childPipes(int records[2], int failed[2], int *nowhere, QString *why)
 // and its threads would be missing in the copy.
 bool startChild(const QStringList &paths, scanChild *child, QString *why)
 {
-    const bool copy = !qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    const bool copy = !QCoreApplication::instance()
+        || !QCoreApplication::instance()->inherits("QGuiApplication");
     int records[2];
     int failed[2];
     int nowhere = -1;
@@ -517,6 +514,11 @@ QList<QJsonObject> pluginScanner::scan(const QList<request> &libraries)
             = got.records.isEmpty() ? stopped(got.stop, libraries.at(i)) : got.records.first();
     }
     return records;
+}
+
+void pluginScanner::setIconReader(iconReader reader)
+{
+    readIcon = reader;
 }
 
 void pluginScanner::showChildErrors(bool show)

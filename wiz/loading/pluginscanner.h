@@ -20,6 +20,8 @@
 // ("device", "inode", "size", "modified", as decimal texts). "transient" is
 // true where the verdict says nothing of the library itself (it ran out of
 // time, or the listing could not start): such a record is not worth keeping.
+class zelk_wizard_plugin;
+
 namespace pluginScanner {
 
 extern const char scanArgument[];
@@ -34,8 +36,12 @@ struct request
 
 // The child: writes one record a line on the descriptor records for each
 // path, in order, each as soon as it is known; the icons only where asked,
-// as they need a QGuiApplication. Returns the exit status.
+// as they need a QGuiApplication and a reader of them. Returns the exit status.
 int serve(int records, const QStringList &paths, bool icons);
+// What reads a template's picture as PNG bytes (empty: none); given by a
+// program that draws, so that the listing itself needs no window library.
+using iconReader = QByteArray (*)(zelk_wizard_plugin *plugin);
+void setIconReader(iconReader reader);
 // The parent: the records of the libraries, in order, each within the time
 // limit (WIZ_SCAN_TIME_LIMIT in milliseconds, 5000 by default). A record that
 // names another file than the one asked for is dropped, and that library is

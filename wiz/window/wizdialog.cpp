@@ -410,15 +410,21 @@ void wizDialog::addRows(const QList<pluginEntry> &entries)
     // Every row keeps room for a picture, so that the titles stand in line,
     // and the same room, so that the rows are of one height.
     QSize iconSize(16, 16);
-    for (const pluginEntry &entry : entries)
-        iconSize = iconSize.expandedTo(entry.icon.deviceIndependentSize().toSize());
+    QList<QPixmap> pictures;
+    for (const pluginEntry &entry : entries) {
+        pictures.append(QPixmap());
+        if (!entry.icon.isEmpty())
+            pictures.last().loadFromData(entry.icon);
+        iconSize = iconSize.expandedTo(pictures.last().deviceIndependentSize().toSize());
+    }
     listBox1->setIconSize(iconSize);
     const QIcon folderIcon = paddedIcon(style()->standardIcon(QStyle::SP_DirIcon), iconSize);
     const QIcon libraryIcon = paddedIcon(style()->standardIcon(QStyle::SP_FileIcon), iconSize);
-    for (const pluginEntry &entry : entries) {
-        const QIcon icon = !entry.icon.isNull() ? QIcon(entry.icon)
-            : entry.folder.isEmpty()            ? libraryIcon
-                                                : folderIcon;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const pluginEntry &entry = entries.at(i);
+        const QIcon icon = !pictures.at(i).isNull() ? QIcon(pictures.at(i))
+            : entry.folder.isEmpty()                ? libraryIcon
+                                                    : folderIcon;
         auto *row = new QListWidgetItem(icon, entry.title);
         row->setToolTip(rowToolTip(entry, m_entries.value(entry.title).source()));
         listBox1->addItem(row);
