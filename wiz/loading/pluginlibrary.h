@@ -75,8 +75,11 @@ public:
     // right before it is loaded, so a test can swap the file there.
     static void setBeforeLoad(std::function<void(const QString &)> hook);
 
-private:
+    // A function of the library, which is loaded if it is not yet; null
+    // when it is refused, fails to load or has no such function.
     void *resolve(const char *symbol);
+
+private:
 
     QString m_path;
     QString m_realPath;

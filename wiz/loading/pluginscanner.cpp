@@ -26,6 +26,7 @@ const char pluginScanner::scanArgument[] = "--scan-libraries";
 namespace {
 
 pluginScanner::iconReader readIcon = nullptr;
+pluginScanner::copyPreparation prepareCopy = nullptr;
 
 bool childErrorsShown = false;
 // Far more than a record with its icon; a line longer than this is garbage.
@@ -217,6 +218,8 @@ bool childPipes(int records[2], int failed[2], int *nowhere, QString *why)
     if (copy) {
         // Started: the parent waits on this pipe only for the exec.
         ::close(failed[1]);
+        if (prepareCopy)
+            prepareCopy();
         ::_exit(pluginScanner::serve(records[1], paths, false));
     }
     // The records' descriptor is the one the program is told of.
@@ -519,6 +522,11 @@ QList<QJsonObject> pluginScanner::scan(const QList<request> &libraries)
 void pluginScanner::setIconReader(iconReader reader)
 {
     readIcon = reader;
+}
+
+void pluginScanner::setCopyPreparation(copyPreparation prepare)
+{
+    prepareCopy = prepare;
 }
 
 void pluginScanner::showChildErrors(bool show)

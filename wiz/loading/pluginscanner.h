@@ -42,6 +42,11 @@ int serve(int records, const QStringList &paths, bool icons);
 // program that draws, so that the listing itself needs no window library.
 using iconReader = QByteArray (*)(zelk_wizard_plugin *plugin);
 void setIconReader(iconReader reader);
+// What a copy of a program without a window system runs before its first
+// library: template libraries all need the window system's libraries, which
+// each would otherwise load and unload again in turn. Given by the program.
+using copyPreparation = void (*)();
+void setCopyPreparation(copyPreparation prepare);
 // The parent: the records of the libraries, in order, each within the time
 // limit (WIZ_SCAN_TIME_LIMIT in milliseconds, 5000 by default). A record that
 // names another file than the one asked for is dropped, and that library is
