@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -367,6 +368,13 @@ struct projectWriter::Private
     bool opened = false;
     // Folders walked so far, by their path below the location.
     QHash<QByteArray, int> folders;
+    // The folder the last walk reached, by its parts: a project's files come
+    // folder by folder, so most go where the one before went.
+    struct
+    {
+        QByteArrayList parts;
+        int fd = -1;
+    } lastWalk;
     // Folders this writer made, in the order made, so parents come first.
     std::vector<QByteArray> made;
     // The descriptors of those folders: a name in one of them is new unless
@@ -484,6 +492,11 @@ int projectWriter::Private::openFolder(int parent, const QByteArray &name, const
 int projectWriter::Private::walk(
     const QByteArrayList &parts, qsizetype count, bool make, qsizetype *reached, QString *reason)
 {
+    if (count > 0 && count == lastWalk.parts.size()
+        && std::equal(lastWalk.parts.begin(), lastWalk.parts.end(), parts.begin())) {
+        *reached = count;
+        return lastWalk.fd;
+    }
     int fd = openRoot(reason);
     *reached = 0;
     QByteArray path;
@@ -504,6 +517,8 @@ int projectWriter::Private::walk(
         if (fd >= 0)
             *reached = i + 1;
     }
+    if (fd >= 0 && count > 0 && *reached == count)
+        lastWalk = { parts.mid(0, count), fd };
     return fd;
 }
 
@@ -650,6 +665,7 @@ projectWriter::Decision projectWriter::makeFolder(const QString &path)
 
 void projectWriter::removeEmptyFolders()
 {
+    d->lastWalk = {};
     for (auto it = d->made.end(); it != d->made.begin();) {
         --it;
         const int fd = d->folders.value(*it, -1);
@@ -815,6 +831,7 @@ projectWriter::Decision projectWriter::makeFolder(const QString &path)
 
 void projectWriter::removeEmptyFolders()
 {
+    d->lastWalk = {};
     for (qsizetype i = d->made.size() - 1; i >= 0; --i) {
         if (QDir(d->location).rmdir(d->made.at(i)))
             d->made.removeAt(i);

@@ -272,24 +272,39 @@ bool folderTree::open(const QString &folder, Trust trust, QString *error)
 
 bool folderTree::read(const QString &path, qint64 limit, Entry *file, QString *error) const
 {
-    const QList<QByteArray> parts = QFile::encodeName(path).split('/');
-    for (const QByteArray &part : parts) {
+    const QByteArray encoded = QFile::encodeName(path);
+    for (qsizetype from = 0; from <= encoded.size();) {
+        const qsizetype slash = encoded.indexOf('/', from);
+        const qsizetype end = slash < 0 ? encoded.size() : slash;
+        const QByteArrayView part = QByteArrayView(encoded).sliced(from, end - from);
         if (part.isEmpty() || part == "." || part == ".." || part.contains('\0')) {
             *error = tr("%1: not a path in the template folder").arg(path);
             return false;
         }
+        from = end + 1;
     }
+    const qsizetype slash = encoded.lastIndexOf('/');
     std::vector<int> own;
     const auto closeOwn = qScopeGuard([&own] {
         for (const int fd : own)
             ::close(fd);
     });
-    const int dir = openFolders(parts, &own, error);
-    if (dir < 0)
-        return false;
+    // A template's files come folder by folder: most reads are in the folder
+    // of the one before.
+    int dir = m_fd;
+    if (slash > 0 && QByteArrayView(encoded).first(slash) == m_lastFolder.path) {
+        dir = m_lastFolder.fd;
+    } else if (slash > 0) {
+        dir = openFolders(encoded.split('/'), &own, error);
+        if (dir < 0)
+            return false;
+        if (own.empty())
+            m_lastFolder = { encoded.first(slash), dir };
+    }
     const std::function<bool(const QString &)> none;
     const Walk walk { *this, none, nullptr, Read, {} };
-    return readAt(dir, parts.last(), path, limit, file, error, [&](const struct stat &opened) {
+    return readAt(dir, encoded.sliced(slash + 1), path, limit, file, error,
+        [&](const struct stat &opened) {
         return walk.admit(
             opened, [&] { return path; }, error);
     });

@@ -80,6 +80,13 @@ private:
     int m_fd = -1;
     // Folders read() opened, by their path below the folder.
     mutable QHash<QByteArray, int> m_folders;
+    // The folder of the last read, one of those kept open.
+    struct lastFolder
+    {
+        QByteArray path;
+        int fd = -1;
+    };
+    mutable lastFolder m_lastFolder;
     Trust m_trust = EveryPart;
     mutable bool m_othersParts = false;
 };

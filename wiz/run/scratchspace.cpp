@@ -12,6 +12,8 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -108,16 +110,25 @@ QString scratchSpace::location() const
 void scratchSpace::removeStale()
 {
 #ifdef Q_OS_UNIX
-    const QDir temp(scratchRoot());
-    const QStringList names = temp.entryList(
-        { prefix + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString &name : names) {
-        bool number = false;
-        const qint64 pid
-            = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&number);
-        if (!number || pid <= 0 || (::kill(pid_t(pid), 0) == 0 || errno != ESRCH))
+    // Read with readdir: every run looks, and a temporary folder may hold
+    // thousands of names, which QDir would match and look up one by one.
+    const QByteArray root = QFile::encodeName(scratchRoot());
+    DIR *temp = ::opendir(root.constData());
+    if (!temp)
+        return;
+    const QByteArray start = QByteArray(prefix.data(), prefix.size());
+    std::vector<QByteArray> stale;
+    while (const dirent *entry = ::readdir(temp)) {
+        const QByteArray name = QByteArray::fromRawData(entry->d_name, qstrlen(entry->d_name));
+        if (!name.startsWith(start) || (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN))
             continue;
-        const QByteArray path = QFile::encodeName(temp.filePath(name));
+        bool number = false;
+        const qint64 pid = name.mid(start.size()).split('-').constFirst().toLongLong(&number);
+        if (number && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            stale.push_back(root + '/' + name);
+    }
+    ::closedir(temp);
+    for (const QByteArray &path : stale) {
         struct stat info;
         if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)
             && info.st_uid == ::geteuid())
