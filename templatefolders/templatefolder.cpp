@@ -1,5 +1,6 @@
 #include "templatefolder.h"
 
+#include "bytearena.h"
 #include "cp1252.h"
 #include "filecontent.h"
 
@@ -23,8 +24,8 @@ struct templateFolder::File
     QList<int> when; // conditions in the template's names
     enum Content { Binary, Verbatim, Rendered };
     Content content = Rendered;
-    // The bytes as checked (text made UTF-8) while the template's kept bytes
-    // stay within keptBytes; otherwise null, and read again when rendered.
+    // The bytes as checked (text made UTF-8), in the template's arena while
+    // it holds them; otherwise null, and read again when rendered.
     QByteArray kept;
     QString encoding;
     QString newline;
@@ -40,10 +41,10 @@ QString tr(const char *text)
 
 const char utf8Bom[] = "\xef\xbb\xbf";
 
-// A small template is read once; the files of a larger one past the first
-// MiB are read again one at a time when rendered, so that a run holds about
-// one file at a time and memory it has used once serves again.
-const qsizetype keptBytes = 1024 * 1024;
+// A template of up to 12 MiB is read once; the files of a larger one past
+// that are read again one at a time when rendered, so that a run holds the
+// budget and about one file more, and memory it has used once serves again.
+const qsizetype keptBytes = 12 * 1024 * 1024;
 
 // "*" stays within a folder, "**" crosses folders ("**/" also matches no
 // folder at all), "?" is one character; everything else is itself.
@@ -382,7 +383,7 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
     auto names = std::make_shared<placeholders::Names>(manifest.options);
     names->setDoubtful(manifest.brokenOptions);
     names->setPartialReader(partialReader(opened));
-    qsizetype kept = 0;
+    auto kept = std::make_shared<byteArena>(keptBytes);
     for (qsizetype f = 0; f < stored.size(); ++f) {
         // A file read the wrong way would show mistakes that are its rule's.
         if (std::any_of(rulesOf.at(f).begin(), rulesOf.at(f).end(),
@@ -400,11 +401,8 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
         QByteArray bytes;
         if (!prepareFile(manifest, rulesOf.at(f), entry, *names, &file, &bytes, errors))
             continue;
-        if (kept + bytes.size() <= keptBytes) {
-            kept += bytes.size();
-            file.kept = bytes;
-        }
-        files->append(file);
+        file.kept = kept->keep(bytes);
+        files->append(std::move(file));
     }
     if (errors->size() != errorsBefore)
         return false;
@@ -413,6 +411,7 @@ bool templateFolder::load(const QString &folder, const QString &wizardVersion, t
     out->m_manifest = manifest;
     out->m_files = files;
     out->m_names = names;
+    out->m_kept = kept;
     return true;
 }
 
@@ -508,6 +507,13 @@ bool templateFolder::readAgain(const File &file, QByteArray *bytes, renderResult
     return true;
 }
 
+// Bytes that go past this template's life are not the arena's.
+void templateFolder::handOn(QByteArray *bytes) const
+{
+    if (m_kept && m_kept->holds(bytes->constData()))
+        *bytes = QByteArray(bytes->constData(), bytes->size());
+}
+
 // One file's bytes as written: rendered, its line ends and
 // encoding applied.
 bool templateFolder::produce(const Planned &planned, placeholders::Renderer &renderer,
@@ -523,6 +529,7 @@ bool templateFolder::produce(const Planned &planned, placeholders::Renderer &ren
         return false;
     if (file.content == File::Binary) {
         output->bytes = text;
+        handOn(&output->bytes);
         output->binary = true;
         result->notes.append(tr("%1: copied as binary").arg(planned.path));
         return true;
@@ -549,6 +556,7 @@ bool templateFolder::produce(const Planned &planned, placeholders::Renderer &ren
         output->bytes = utf8Bom + text;
     else
         output->bytes = std::move(text);
+    handOn(&output->bytes);
     return true;
 }
 

@@ -41,6 +41,8 @@ struct renderResult
 // that loads renders for any valid option values. Every message names the
 // file relative to the folder: "template.json: files[0].match: ...",
 // "files/src/%{name}.c:12: unknown placeholder "%{nmae}"".
+class byteArena;
+
 class templateFolder
 {
 public:
@@ -81,6 +83,7 @@ private:
     void computeDefaults(placeholders::Context *context) const;
     bool plan(placeholders::Renderer &renderer, QList<Planned> *planned, QStringList *errors) const;
     bool readAgain(const File &file, QByteArray *bytes, renderResult *result) const;
+    void handOn(QByteArray *bytes) const;
     bool produce(const Planned &planned, placeholders::Renderer &renderer, renderedFile *output,
         renderResult *result) const;
 
@@ -91,6 +94,8 @@ private:
     // Kept open: a file read again when rendered, or a partial, is read
     // through the checked folder's descriptors as at load.
     std::shared_ptr<const folderTree> m_tree;
+    // The files' bytes as checked, for as many as the budget holds.
+    std::shared_ptr<byteArena> m_kept;
 };
 
 #endif

@@ -1125,11 +1125,15 @@ void tst_templatefolder::sourceDates()
 // only root may read, over and over, while the folder is read with --trust:
 // the root-only file must never be read into the project.
 // Files are read one at a time through the folders kept open on their way:
-// a template of more folders than the process may keep open is read whole.
+// a template of more folders than the process may keep open is read whole,
+// and so are the files that do not fit in memory past a large one, which
+// are read again when rendered.
 void tst_templatefolder::moreFoldersThanDescriptors()
 {
     QTemporaryDir dir;
-    Tree tree;
+    // Binary by its NUL, and more than the bytes a template keeps.
+    const QByteArray large = QByteArray(1, '\0') + QByteArray(13 << 20, 'x');
+    Tree tree { { "a/large.bin", large } };
     for (int i = 0; i < 1100; ++i)
         tree.append(
             { QString("d%1/f.txt").arg(i, 4, 10, QChar('0')), "%{name} " + QByteArray::number(i) });
@@ -1145,7 +1149,8 @@ void tst_templatefolder::moreFoldersThanDescriptors()
     setrlimit(RLIMIT_NOFILE, &saved);
     QVERIFY2(loaded, qPrintable(errors.join('\n')));
     QVERIFY2(result.errors.isEmpty(), qPrintable(result.errors.join('\n')));
-    QCOMPARE(result.files.size(), 1100);
+    QCOMPARE(result.files.size(), 1101);
+    QCOMPARE(result.files.first().bytes, large);
     QCOMPARE(result.files.last().path, QString("d1099/f.txt"));
     QCOMPARE(result.files.last().bytes, QByteArray("p 1099"));
 }
