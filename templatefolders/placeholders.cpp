@@ -651,6 +651,12 @@ private:
             cutAround(percent, end, blocks);
             return true;
         }
+        // Most tags are placeholders, whose names begin with no keyword's
+        // letter, outside any loop, whose variable could be named anything.
+        const char first = inside.empty() ? '\0' : char(inside.front() | 0x20);
+        if (first != 'i' && first != 'e' && first != 'f' && first != 'l'
+            && std::none_of(frames.begin(), frames.end(), [](const Frame &f) { return f.loop; }))
+            return placeholderTag(percent, end, inside);
         const std::string_view keyword = inside.substr(0, inside.find(' '));
         if (equalsWord(keyword, "if") || equalsWord(keyword, "elif") || equalsWord(keyword, "else")
             || equalsWord(keyword, "endif"))
@@ -685,6 +691,12 @@ private:
     // takes the line with its line end.
     bool cutAround(size_t percent, size_t end, bool lineRule)
     {
+        // Most tags are placeholders within a line: nothing around them goes.
+        if (!lineRule && !trimBefore && !trimAfter) {
+            copyText(at, percent);
+            at = end + 1;
+            return false;
+        }
         size_t before = percent, after = end + 1;
         size_t lineStart = percent;
         while (lineStart > at && isBlank(text[lineStart - 1]))

@@ -442,24 +442,41 @@ bool templateFolder::plan(
     placeholders::Renderer &renderer, QList<Planned> *planned, QStringList *errors) const
 {
     QHash<QString, QString> sources; // output path -> stored path
+    sources.reserve(m_files->size());
+    QSet<QString> folders; // every folder an output path needs
+    QString lastFolder;
+    // Files come folder by folder: the components a file shares with the one
+    // before, from the first on, are rendered and checked once. Rendering
+    // the same text again gives the same (a GUID is drawn once per name).
+    QList<QByteArray> lastTexts;
+    QStringList lastComponents;
+    QStringList lastProblems;
     for (const File &file : *m_files) {
         if (!std::all_of(file.when.begin(), file.when.end(),
                 [&](int condition) { return renderer.holds(condition); }))
             continue;
-        const QString label = QLatin1String("files/") + file.stored;
-        QStringList components;
-        QString problem;
-        for (const QByteArray &text : file.components) {
+        qsizetype same = 0;
+        while (same < file.components.size() && same < lastTexts.size()
+            && file.components.at(same) == lastTexts.at(same))
+            ++same;
+        lastTexts = file.components;
+        lastComponents.resize(same);
+        lastProblems.resize(same);
+        for (qsizetype i = same; i < file.components.size(); ++i) {
             QByteArray bytes;
             placeholders::Error ignored;
-            renderer.render(fileContent::view(text), false, &bytes, &ignored);
-            components.append(QString::fromUtf8(bytes));
-            if (problem.isEmpty())
-                problem = componentProblem(components.last());
+            renderer.render(fileContent::view(file.components.at(i)), false, &bytes, &ignored);
+            lastComponents.append(QString::fromUtf8(bytes));
+            lastProblems.append(componentProblem(lastComponents.last()));
         }
-        const QString path = components.join(u'/');
-        if (!problem.isEmpty()) {
-            errors->append(tr("%1: the output path \"%2\" holds %3").arg(label, path, problem));
+        const QString path = lastComponents.join(u'/');
+        const auto problem
+            = std::find_if(lastProblems.cbegin(), lastProblems.cend(), [](const QString &found) {
+                  return !found.isEmpty();
+              });
+        const QString label = QLatin1String("files/") + file.stored;
+        if (problem != lastProblems.cend()) {
+            errors->append(tr("%1: the output path \"%2\" holds %3").arg(label, path, *problem));
             continue;
         }
         if (sources.contains(path)) {
@@ -467,11 +484,21 @@ bool templateFolder::plan(
                                .arg(sources.value(path), label, path));
             continue;
         }
+        const qsizetype lastSlash = path.lastIndexOf(u'/');
+        if (lastSlash > 0 && QStringView(path).left(lastSlash) != lastFolder) {
+            lastFolder = path.left(lastSlash);
+            for (qsizetype slash = path.indexOf(u'/'); slash >= 0;
+                 slash = path.indexOf(u'/', slash + 1))
+                folders.insert(path.left(slash));
+        }
         sources.insert(path, file.stored);
         planned->append({ &file, path });
     }
 
     // A file where another needs a folder cannot be written either.
+    if (std::none_of(folders.cbegin(), folders.cend(),
+            [&](const QString &folder) { return sources.contains(folder); }))
+        return errors->isEmpty();
     for (auto it = sources.begin(); it != sources.end(); ++it) {
         for (qsizetype slash = it.key().indexOf(u'/'); slash >= 0;
              slash = it.key().indexOf(u'/', slash + 1)) {

@@ -52,7 +52,9 @@ projectWriter::Outcome fileSink::offerComposed(
 
 void fileSink::record(const QString &path, const projectWriter::Decision &decision, bool kept)
 {
-    m_outcomes.insert(path, fileOutcome { path, decision.outcome, decision.reason, kept });
+    // Most paths come in order: the end is the place to look first.
+    m_outcomes.insert(m_outcomes.cend(), path,
+        fileOutcome { path, decision.outcome, decision.reason, kept });
 }
 
 projectWriter::Outcome fileSink::offer(
@@ -80,7 +82,8 @@ projectWriter::Outcome fileSink::offer(
         else if (!keep && !m_scratch)
             decision = m_real->write(path, bytes, executable);
     }
-    if (decision.outcome == projectWriter::Create && !m_scratch)
+    // Asked only where a replacement may be kept or held.
+    if (decision.outcome == projectWriter::Create && !m_scratch && m_mode != WriteAll)
         m_createdHere << path;
     record(path, decision, keep);
     *reason = decision.reason;

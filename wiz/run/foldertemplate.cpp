@@ -21,16 +21,17 @@ namespace {
 QStringList unreachable(const QList<renderedFile> &files, const wizRequest &request)
 {
     QStringList errors;
-    const QDir location(request.location);
+    // The project folder's path and "/" before each file's.
+    const qsizetype project
+        = QFile::encodeName(QDir(request.location).absoluteFilePath(request.project)).size() + 1;
     for (const renderedFile &file : files) {
-        const QByteArray full = QFile::encodeName(
-            location.absoluteFilePath(request.project + QLatin1Char('/') + file.path));
-        if (full.size() >= PATH_MAX)
+        const qsizetype full = project + QFile::encodeName(file.path).size();
+        if (full >= PATH_MAX)
             errors << QCoreApplication::translate("templateRunner",
                 "%1: the output path \"%2\" would be %3 bytes long, more than a path "
                 "can hold (%4)")
                           .arg(QLatin1String("files/") + file.source, file.path)
-                          .arg(full.size())
+                          .arg(full)
                           .arg(PATH_MAX - 1);
     }
     return errors;
@@ -94,6 +95,7 @@ templateStep::failure folderTemplate::render(
     // one file's bytes at a time; every output path is checked before that.
     QStringList planned;
     const auto refusePaths = [&](const QList<renderedFile> &files) {
+        m_recorded.sources.reserve(m_recorded.sources.size() + files.size());
         for (const renderedFile &file : files)
             planned << file.path;
         return unreachable(files, request);
