@@ -12,6 +12,9 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace placeholders {
 
@@ -485,7 +488,28 @@ size_t tagEnd(std::string_view text, size_t from)
     }();
     bool quoted = false;
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-    for (size_t i = from + 2; i < text.size(); ++i) {
+    size_t i = from + 2;
+#ifdef __SSE2__
+    // Sixteen bytes at a time, each stop in them in turn.
+    const __m128i newline = _mm_set1_epi8('\n'), carriage = _mm_set1_epi8('\r'),
+                  quote = _mm_set1_epi8('"'), brace = _mm_set1_epi8('}');
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        auto found = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, newline), _mm_cmpeq_epi8(chunk, carriage)),
+                _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, brace)))));
+        for (; found; found &= found - 1) {
+            const size_t at = i + size_t(__builtin_ctz(found));
+            if (bytes[at] == '\n' || bytes[at] == '\r')
+                return std::string_view::npos;
+            if (bytes[at] == '"')
+                quoted = !quoted;
+            else if (!quoted)
+                return at;
+        }
+    }
+#endif
+    for (; i < text.size(); ++i) {
         if (!stops[bytes[i]])
             continue;
         if (bytes[i] == '\n' || bytes[i] == '\r')
@@ -1038,9 +1062,15 @@ std::string_view placeholders::Names::keep(std::string_view text)
 
 int placeholders::Names::placeholder(std::string_view inside, QString *error)
 {
+    for (const auto &[text, index] : m_recentPlaceholders) {
+        if (text.data() && text == inside)
+            return index;
+    }
     const auto found = m_placeholderIndex.find(inside);
-    if (found != m_placeholderIndex.end())
+    if (found != m_placeholderIndex.end()) {
+        m_recentPlaceholders[m_nextRecent++ % m_recentPlaceholders.size()] = *found;
         return found->second;
+    }
     Slot slot;
     if (!resolve(fromUtf8(inside), m_options, &slot, error))
         return -1;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -143,6 +144,9 @@ private:
     QStringList m_doubtful;
     std::deque<std::string> m_texts; // the keys below point into these
     std::unordered_map<std::string_view, int> m_placeholderIndex;
+    // The placeholders met last: a file uses a few of them over and over.
+    std::array<std::pair<std::string_view, int>, 4> m_recentPlaceholders {};
+    size_t m_nextRecent = 0;
     std::unordered_map<std::string_view, int> m_conditionIndex;
     std::vector<Slot> m_slots;
     std::vector<std::shared_ptr<const Condition>> m_conditions;
