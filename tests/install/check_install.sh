@@ -143,8 +143,11 @@ check_tree() {
     for plugin in $plugins; do
         [ -f "$prefix/lib/wiz/plugins/$plugin.so" ] || fail "lib/wiz/plugins/$plugin.so is not installed"
     done
+    for module in wiz_window wiz_hash wiz_merge; do
+        [ -f "$prefix/lib/wiz/$module.so" ] || fail "lib/wiz/$module.so is not installed"
+    done
     [ -x "$prefix/bin/wiz" ] || return
-    for file in "$prefix/bin/wiz" "$prefix/lib/wiz/wiz_window.so" "$prefix"/lib/wiz/plugins/*.so; do
+    for file in "$prefix/bin/wiz" "$prefix/lib/wiz/wiz_window.so" "$prefix/lib/wiz/wiz_hash.so" "$prefix"/lib/wiz/plugins/*.so; do
         check_binary "$file" unstripped
     done
 
@@ -388,7 +391,7 @@ check_package() {
 
     mkdir -p "$tmp/root"
     dpkg-deb -x "$deb" "$tmp/root" || { fail "dpkg-deb cannot unpack the package"; return; }
-    for file in "$tmp/root/usr/bin/wiz" "$tmp/root/usr/lib/wiz/wiz_window.so" "$tmp/root"/usr/lib/wiz/plugins/*.so; do
+    for file in "$tmp/root/usr/bin/wiz" "$tmp/root/usr/lib/wiz/wiz_window.so" "$tmp/root/usr/lib/wiz/wiz_hash.so" "$tmp/root"/usr/lib/wiz/plugins/*.so; do
         [ -f "$file" ] && check_binary "$file" stripped
     done
     gzip -t "$tmp/root/usr/share/man/man1/wiz.1.gz" 2>/dev/null ||

@@ -1,26 +1,16 @@
 #include "windowlibrary.h"
 
 #include "pluginlibrary.h"
+#include "privatemodule.h"
 #include "translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <dlfcn.h>
 
 namespace {
-
-// Read before any application exists, which applicationDirPath() needs.
-QString libraryPath()
-{
-    const QString beside = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).path();
-    const QString built = beside + QStringLiteral("/wiz_window.so");
-    return QFile::exists(built) ? built
-                                : QDir::cleanPath(beside + QStringLiteral("/../lib/wiz/wiz_window.so"));
-}
 
 int cannotLoad(int &argc, char **argv, const QString &path, const QString &reason)
 {
@@ -60,7 +50,7 @@ windowLibrary::entryFunction load(const QString &path, QString *reason)
 
 int windowLibrary::run(int &argc, char **argv, Part part)
 {
-    const QString path = libraryPath();
+    const QString path = privateModule::path(QStringLiteral("wiz_window.so"));
     QString reason;
     const entryFunction entry = load(path, &reason);
     return entry ? entry(&argc, argv, part) : cannotLoad(argc, argv, path, reason);
@@ -69,5 +59,5 @@ int windowLibrary::run(int &argc, char **argv, Part part)
 void windowLibrary::preload()
 {
     QString ignored;
-    load(libraryPath(), &ignored);
+    load(privateModule::path(QStringLiteral("wiz_window.so")), &ignored);
 }

@@ -1,6 +1,7 @@
 #include "mergemodule.h"
 
 #include "gitmerge/wizmerge.h"
+#include "privatemodule.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,9 +30,7 @@ mergeModule::~mergeModule()
 
 QStringList mergeModule::candidates()
 {
-    const QString beside = QCoreApplication::applicationDirPath();
-    return { beside + QStringLiteral("/wiz_merge.so"),
-        QDir::cleanPath(beside + QStringLiteral("/../lib/wiz/wiz_merge.so")) };
+    return privateModule::candidates(QStringLiteral("wiz_merge.so"));
 }
 
 bool mergeModule::open(QString *error)

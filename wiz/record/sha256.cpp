@@ -1,35 +1,46 @@
 #include "sha256.h"
 
+#include "privatemodule.h"
+#include "sslhash/wizhash.h"
+
 #include <QCryptographicHash>
+#include <QFile>
 
-#include <openssl/evp.h>
-
-#include <memory>
+#include <dlfcn.h>
+#include <mutex>
 
 namespace {
 
-// Fetched once: a lookup by name on every call cost a record of a thousand
-// small files about as much as hashing them.
-const EVP_MD *algorithm()
+using hashFunction = decltype(&wiz_sha256);
+
+// Opened on the first hash, from whichever thread asks first, and left open.
+hashFunction module()
 {
-    static const std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> fetched(
-        EVP_MD_fetch(nullptr, "SHA2-256", nullptr), &EVP_MD_free);
-    return fetched.get();
+    static std::once_flag opened;
+    static hashFunction hash = nullptr;
+    std::call_once(opened, [] {
+        for (const QString &path : privateModule::candidates(QStringLiteral("wiz_hash.so"))) {
+            // An absolute path only: dlopen() never searches for it.
+            if (void *handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {
+                hash = reinterpret_cast<hashFunction>(::dlsym(handle, "wiz_sha256"));
+                if (hash)
+                    return;
+                ::dlclose(handle);
+            }
+        }
+    });
+    return hash;
 }
 
 } // namespace
 
 QByteArray sha256::hex(const QByteArray &bytes)
 {
-    // One context for each thread that hashes, made ready again for each text.
-    thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(
-        EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (algorithm() && context && EVP_DigestInit_ex(context.get(), algorithm(), nullptr) == 1
-        && EVP_DigestUpdate(context.get(), bytes.constData(), size_t(bytes.size())) == 1
-        && EVP_DigestFinal_ex(context.get(), digest, &size) == 1)
-        return QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex();
-    // Only a library without SHA-256 (a restricted provider setup) gets here.
+    unsigned char digest[32];
+    if (const hashFunction hash = module();
+        hash && hash(bytes.constData(), size_t(bytes.size()), digest) == 1)
+        return QByteArray(reinterpret_cast<const char *>(digest), sizeof digest).toHex();
+    // Without the module (a test's own program) or without SHA-256 in the
+    // library (a restricted provider setup), Qt's hash gives the same sum.
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }

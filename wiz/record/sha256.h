@@ -4,8 +4,8 @@
 #include <QByteArray>
 
 // SHA-256 as the record names its files: 64 lower-case hexadecimal digits.
-// The system's crypto library does the work, with the processor's SHA
-// instructions where it has them: several times as fast as Qt's own hash,
+// The system's crypto library does the work (sslhash/), with the processor's
+// SHA instructions where it has them: several times as fast as Qt's own hash,
 // which the record of a large template waited for.
 namespace sha256 {
 

@@ -1,0 +1,18 @@
+#ifndef PRIVATEMODULE_H
+#define PRIVATEMODULE_H
+
+#include <QString>
+#include <QStringList>
+
+// Where the program's own modules are: beside the program (a build tree),
+// then in ../lib/wiz beside it (an installed tree). Read from /proc/self/exe,
+// so it needs no application object and may be asked from any thread.
+namespace privateModule {
+
+QStringList candidates(const QString &fileName);
+// The first candidate that exists, or the last one.
+QString path(const QString &fileName);
+
+} // namespace privateModule
+
+#endif
