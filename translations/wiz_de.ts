@@ -1233,6 +1233,17 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
     </message>
 </context>
 <context>
+    <name>windowLibrary</name>
+    <message>
+        <source>%1 cannot be loaded: %2</source>
+        <translation>%1 kann nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>it is no window library</source>
+        <translation>sie ist keine Fensterbibliothek</translation>
+    </message>
+</context>
+<context>
     <name>windowUser</name>
     <message>
         <source>The project is in %1.</source>

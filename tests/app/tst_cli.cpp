@@ -58,6 +58,8 @@ private slots:
     void templateFolderMistakes_data();
     void templateFolderMistakes();
     void templateFolderListed();
+    void withoutTheWindowLibrary_data();
+    void withoutTheWindowLibrary();
     void templateTextsPrintable_data();
     void templateTextsPrintable();
     void argumentsThatBeginLikeTheWizards_data();
@@ -1182,6 +1184,37 @@ void tst_cli::templateFolderRuns()
         QCOMPARE(wiztest::contents(location + "/meter"), written);
     else if (status != 0 || arguments.contains("--dry-run"))
         QVERIFY(!QFileInfo::exists(location + "/meter"));
+}
+
+void tst_cli::withoutTheWindowLibrary_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("a template folder runs") << QStringList { "--template", sampler } << 0
+                                            << QByteArray();
+    QTest::newRow("a library's run says what is missing")
+        << QStringList { "/key=Fixture Recorder" } << 1
+        << QByteArray("/wiz_window.so cannot be loaded: ");
+}
+
+// The program alone, without the library it loads for what needs a window
+// system: what needs none still runs, the rest says what is missing.
+void tst_cli::withoutTheWindowLibrary()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    QVERIFY(m_dir->add("recorder", "recorder.so"));
+    const QString alone = m_dir->path() + "/bin/wiz";
+    QVERIFY(QDir(m_dir->path()).mkdir("bin"));
+    QVERIFY(QFile::copy(WIZ_BUILD_DIR "/wiz", alone));
+    const QString location = m_dir->path();
+    const Run run = wiz(QStringList { "/path=" + location, "/project=meter" } + arguments, location,
+        alone, fixedRun());
+    QVERIFY2(run.status == status, run.err.constData());
+    QVERIFY2(run.err.contains(err), run.err.constData());
+    QCOMPARE(QFileInfo::exists(location + "/meter"), status == 0);
 }
 
 // Listed among the libraries in file-name order; a folder with a mistake is
