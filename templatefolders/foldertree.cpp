@@ -303,11 +303,11 @@ bool folderTree::read(const QString &path, qint64 limit, Entry *file, QString *e
     }
     const std::function<bool(const QString &)> none;
     const Walk walk { *this, none, nullptr, Read, {} };
-    return readAt(dir, encoded.sliced(slash + 1), path, limit, file, error,
-        [&](const struct stat &opened) {
-        return walk.admit(
-            opened, [&] { return path; }, error);
-    });
+    return readAt(
+        dir, encoded.sliced(slash + 1), path, limit, file, error, [&](const struct stat &opened) {
+            return walk.admit(
+                opened, [&] { return path; }, error);
+        });
 }
 
 // The folder that holds the last of parts, each folder on the way opened

@@ -495,9 +495,9 @@ size_t tagEnd(std::string_view text, size_t from)
                   quote = _mm_set1_epi8('"'), brace = _mm_set1_epi8('}');
     for (; i + 16 <= text.size(); i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-        auto found = unsigned(_mm_movemask_epi8(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, newline), _mm_cmpeq_epi8(chunk, carriage)),
-                _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, brace)))));
+        auto found = unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, newline), _mm_cmpeq_epi8(chunk, carriage)),
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, brace)))));
         for (; found; found &= found - 1) {
             const size_t at = i + size_t(__builtin_ctz(found));
             if (bytes[at] == '\n' || bytes[at] == '\r')

@@ -470,10 +470,8 @@ bool templateFolder::plan(
             lastProblems.append(componentProblem(lastComponents.last()));
         }
         const QString path = lastComponents.join(u'/');
-        const auto problem
-            = std::find_if(lastProblems.cbegin(), lastProblems.cend(), [](const QString &found) {
-                  return !found.isEmpty();
-              });
+        const auto problem = std::find_if(lastProblems.cbegin(), lastProblems.cend(),
+            [](const QString &found) { return !found.isEmpty(); });
         const QString label = QLatin1String("files/") + file.stored;
         if (problem != lastProblems.cend()) {
             errors->append(tr("%1: the output path \"%2\" holds %3").arg(label, path, *problem));

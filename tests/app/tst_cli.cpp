@@ -1191,8 +1191,8 @@ void tst_cli::withoutTheWindowLibrary_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("a template folder runs") << QStringList { "--template", sampler } << 0
-                                            << QByteArray();
+    QTest::newRow("a template folder runs")
+        << QStringList { "--template", sampler } << 0 << QByteArray();
     QTest::newRow("a library's run says what is missing")
         << QStringList { "/key=Fixture Recorder" } << 1
         << QByteArray("/wiz_window.so cannot be loaded: ");

@@ -28,8 +28,8 @@ windowLibrary::entryFunction load(const QString &path, QString *reason)
     // Checked and loaded as a template library is; left loaded to the end,
     // as its handlers at exit need its code.
     static pluginLibrary library(path);
-    auto entry = reinterpret_cast<windowLibrary::entryFunction>(
-        library.resolve(windowLibrary::entryName));
+    auto entry
+        = reinterpret_cast<windowLibrary::entryFunction>(library.resolve(windowLibrary::entryName));
     if (!entry) {
         *reason = library.refusal();
         if (reason->isEmpty())

@@ -80,7 +80,6 @@ public:
     void *resolve(const char *symbol);
 
 private:
-
     QString m_path;
     QString m_realPath;
     QString m_refusal;

@@ -6,8 +6,7 @@
 
 QStringList privateModule::candidates(const QString &fileName)
 {
-    const QString beside
-        = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).path();
+    const QString beside = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).path();
     return { beside + QLatin1Char('/') + fileName,
         QDir::cleanPath(beside + QStringLiteral("/../lib/wiz/") + fileName) };
 }

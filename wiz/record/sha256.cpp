@@ -21,7 +21,8 @@ hashFunction module()
     std::call_once(opened, [] {
         for (const QString &path : privateModule::candidates(QStringLiteral("wiz_hash.so"))) {
             // An absolute path only: dlopen() never searches for it.
-            if (void *handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {
+            if (void *handle
+                = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {
                 hash = reinterpret_cast<hashFunction>(::dlsym(handle, "wiz_sha256"));
                 if (hash)
                     return;

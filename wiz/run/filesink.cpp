@@ -53,8 +53,8 @@ projectWriter::Outcome fileSink::offerComposed(
 void fileSink::record(const QString &path, const projectWriter::Decision &decision, bool kept)
 {
     // Most paths come in order: the end is the place to look first.
-    m_outcomes.insert(m_outcomes.cend(), path,
-        fileOutcome { path, decision.outcome, decision.reason, kept });
+    m_outcomes.insert(
+        m_outcomes.cend(), path, fileOutcome { path, decision.outcome, decision.reason, kept });
 }
 
 projectWriter::Outcome fileSink::offer(

@@ -13,9 +13,9 @@
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #endif
 
 namespace {
