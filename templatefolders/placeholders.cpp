@@ -479,18 +479,34 @@ QString filtered(QString value, const std::vector<int> &filters)
 size_t tagEnd(std::string_view text, size_t from)
 {
     // Every tag of every file passes here twice (checked, then rendered):
-    // the ordinary bytes are passed over by a table, not four comparisons.
+    // the ordinary bytes are passed over sixteen at a time, or by a table.
     static constexpr auto stops = [] {
         std::array<bool, 256> table {};
         for (const unsigned char c : { '\n', '\r', '"', '}' })
             table[c] = true;
         return table;
     }();
-    bool quoted = false;
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    bool quoted = false;
+    // What a stop at at means: true where the search ends (*end is the "}",
+    // or npos at a line end), false where it goes on.
+    const auto decides = [&](size_t at, size_t *end) {
+        switch (bytes[at]) {
+        case '\n':
+        case '\r':
+            *end = std::string_view::npos;
+            return true;
+        case '"':
+            quoted = !quoted;
+            return false;
+        default: // "}"
+            *end = at;
+            return !quoted;
+        }
+    };
     size_t i = from + 2;
+    size_t end = std::string_view::npos;
 #ifdef __SSE2__
-    // Sixteen bytes at a time, each stop in them in turn.
     const __m128i newline = _mm_set1_epi8('\n'), carriage = _mm_set1_epi8('\r'),
                   quote = _mm_set1_epi8('"'), brace = _mm_set1_epi8('}');
     for (; i + 16 <= text.size(); i += 16) {
@@ -499,25 +515,14 @@ size_t tagEnd(std::string_view text, size_t from)
             _mm_or_si128(_mm_cmpeq_epi8(chunk, newline), _mm_cmpeq_epi8(chunk, carriage)),
             _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, brace)))));
         for (; found; found &= found - 1) {
-            const size_t at = i + size_t(__builtin_ctz(found));
-            if (bytes[at] == '\n' || bytes[at] == '\r')
-                return std::string_view::npos;
-            if (bytes[at] == '"')
-                quoted = !quoted;
-            else if (!quoted)
-                return at;
+            if (decides(i + size_t(__builtin_ctz(found)), &end))
+                return end;
         }
     }
 #endif
     for (; i < text.size(); ++i) {
-        if (!stops[bytes[i]])
-            continue;
-        if (bytes[i] == '\n' || bytes[i] == '\r')
-            return std::string_view::npos;
-        if (bytes[i] == '"')
-            quoted = !quoted;
-        else if (!quoted)
-            return i;
+        if (stops[bytes[i]] && decides(i, &end))
+            return end;
     }
     return std::string_view::npos;
 }
