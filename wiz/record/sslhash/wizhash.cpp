@@ -19,13 +19,12 @@ const EVP_MD *algorithm()
 
 int wiz_sha256(const void *data, size_t size, unsigned char *digest)
 {
-    // One context for each thread that hashes, made ready again for each text.
-    thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(
-        EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    // A context of its own each time, none kept per thread: thread-local
+    // data in a module loaded at run time crashed the sanitizers' leak
+    // checker as it walked the threads at exit.
     unsigned int length = 0;
-    return algorithm() && context && EVP_DigestInit_ex(context.get(), algorithm(), nullptr) == 1
-            && EVP_DigestUpdate(context.get(), data, size) == 1
-            && EVP_DigestFinal_ex(context.get(), digest, &length) == 1 && length == 32
+    return algorithm() && EVP_Digest(data, size, digest, &length, algorithm(), nullptr) == 1
+            && length == 32
         ? 1
         : 0;
 }
