@@ -1,34 +1,27 @@
 #include "sha256.h"
 
+#include "pluginlibrary.h"
 #include "privatemodule.h"
 #include "sslhash/wizhash.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
-#include <dlfcn.h>
 #include <mutex>
 
 namespace {
 
 using hashFunction = decltype(&wiz_sha256);
 
-// Opened on the first hash, from whichever thread asks first, and left open.
+// Opened on the first hash, from whichever thread asks first, checked and
+// loaded as a template library is, and left loaded.
 hashFunction module()
 {
     static std::once_flag opened;
     static hashFunction hash = nullptr;
     std::call_once(opened, [] {
-        for (const QString &path : privateModule::candidates(QStringLiteral("wiz_hash.so"))) {
-            // An absolute path only: dlopen() never searches for it.
-            if (void *handle
-                = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {
-                hash = reinterpret_cast<hashFunction>(::dlsym(handle, "wiz_sha256"));
-                if (hash)
-                    return;
-                ::dlclose(handle);
-            }
-        }
+        static auto *library
+            = new pluginLibrary(privateModule::path(QStringLiteral("wiz_hash.so")));
+        hash = reinterpret_cast<hashFunction>(library->resolve("wiz_sha256"));
     });
     return hash;
 }
