@@ -148,8 +148,8 @@ QString notUtf8(const QString &label, const QString &position)
     return tr("%1:%2: not valid UTF-8; give the file's encoding in a rule").arg(label, position);
 }
 
-// Every mistake of a text file's content, found once at load; nothing of it
-// is kept, it is read again when rendered.
+// Every mistake of a text file's content, found once at load; no parse of
+// it is kept, only its bytes while the template's arena holds them.
 bool checkText(QByteArray *bytes, const templateFolder::File &file, placeholders::Names &names,
     const QString &label, QStringList *errors)
 {
