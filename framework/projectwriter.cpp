@@ -831,7 +831,6 @@ projectWriter::Decision projectWriter::makeFolder(const QString &path)
 
 void projectWriter::removeEmptyFolders()
 {
-    d->lastWalk = {};
     for (qsizetype i = d->made.size() - 1; i >= 0; --i) {
         if (QDir(d->location).rmdir(d->made.at(i)))
             d->made.removeAt(i);

@@ -554,7 +554,6 @@ bool templateFolder::produce(const Planned &planned, placeholders::Renderer &ren
         return false;
     if (file.content == File::Binary) {
         output->bytes = text;
-        handOn(&output->bytes);
         output->binary = true;
         result->notes.append(tr("%1: copied as binary").arg(planned.path));
         return true;
@@ -581,7 +580,6 @@ bool templateFolder::produce(const Planned &planned, placeholders::Renderer &ren
         output->bytes = utf8Bom + text;
     else
         output->bytes = std::move(text);
-    handOn(&output->bytes);
     return true;
 }
 
@@ -628,6 +626,7 @@ renderResult templateFolder::render(const QString &name, const placeholders::Val
         renderedFile output;
         if (!produce(each, renderer, &output, &result))
             break;
+        handOn(&output.bytes);
         take(output);
     }
     return result;

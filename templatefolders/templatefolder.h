@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+class byteArena;
+
 // One file of a rendered project. The renderer writes nothing: the caller
 // writes the list with its own writer.
 struct renderedFile
@@ -41,8 +43,6 @@ struct renderResult
 // that loads renders for any valid option values. Every message names the
 // file relative to the folder: "template.json: files[0].match: ...",
 // "files/src/%{name}.c:12: unknown placeholder "%{nmae}"".
-class byteArena;
-
 class templateFolder
 {
 public:

@@ -651,6 +651,13 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
     </message>
 </context>
 <context>
+    <name>privateModule</name>
+    <message>
+        <source>it has no %1</source>
+        <translation>ihr fehlt %1</translation>
+    </message>
+</context>
+<context>
     <name>projectFiles</name>
     <message>
         <source>a folder on its way is a link or no folder</source>
@@ -1237,10 +1244,6 @@ oder über eine Datei mit weiteren harten Verknüpfungen geschrieben.
     <message>
         <source>%1 cannot be loaded: %2</source>
         <translation>%1 kann nicht geladen werden: %2</translation>
-    </message>
-    <message>
-        <source>it is no window library</source>
-        <translation>sie ist keine Fensterbibliothek</translation>
     </message>
 </context>
 <context>

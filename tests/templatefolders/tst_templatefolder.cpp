@@ -1121,9 +1121,6 @@ void tst_templatefolder::sourceDates()
     }
 }
 
-// Another user swaps a folder of theirs under files/ for a link to a folder
-// only root may read, over and over, while the folder is read with --trust:
-// the root-only file must never be read into the project.
 // Files are read one at a time through the folders kept open on their way:
 // a template of more folders than the process may keep open is read whole,
 // and so are the files that do not fit in memory past a large one, which
@@ -1155,6 +1152,9 @@ void tst_templatefolder::moreFoldersThanDescriptors()
     QCOMPARE(result.files.last().bytes, QByteArray("p 1099"));
 }
 
+// Another user swaps a folder of theirs under files/ for a link to a folder
+// only root may read, over and over, while the folder is read with --trust:
+// the root-only file must never be read into the project.
 void tst_templatefolder::anotherUserSwapsAFolderForALink()
 {
     if (geteuid() != 0)

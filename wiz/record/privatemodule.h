@@ -12,6 +12,11 @@ namespace privateModule {
 QStringList candidates(const QString &fileName);
 // The first candidate that exists, or the last one.
 QString path(const QString &fileName);
+// A function of the module at path(fileName), which is checked and loaded as
+// a template library is the first time and left loaded to the end, as
+// handlers it leaves at exit need its code; null with *why where it is
+// refused, does not load or lacks the function.
+void *resolve(const QString &fileName, const char *symbol, QString *why = nullptr);
 
 } // namespace privateModule
 

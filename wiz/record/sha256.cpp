@@ -1,6 +1,5 @@
 #include "sha256.h"
 
-#include "pluginlibrary.h"
 #include "privatemodule.h"
 #include "sslhash/wizhash.h"
 
@@ -12,16 +11,14 @@ namespace {
 
 using hashFunction = decltype(&wiz_sha256);
 
-// Opened on the first hash, from whichever thread asks first, checked and
-// loaded as a template library is, and left loaded.
+// Opened on the first hash, from whichever thread asks first.
 hashFunction module()
 {
     static std::once_flag opened;
     static hashFunction hash = nullptr;
     std::call_once(opened, [] {
-        static auto *library
-            = new pluginLibrary(privateModule::path(QStringLiteral("wiz_hash.so")));
-        hash = reinterpret_cast<hashFunction>(library->resolve("wiz_sha256"));
+        hash = reinterpret_cast<hashFunction>(
+            privateModule::resolve(QStringLiteral("wiz_hash.so"), "wiz_sha256"));
     });
     return hash;
 }
