@@ -26,10 +26,11 @@ QString privateModule::path(const QString &fileName)
 void *privateModule::resolve(const QString &fileName, const char *symbol, QString *why)
 {
     static std::mutex lock;
-    // Never deleted: a library is unloaded when its loading goes.
-    static QHash<QString, pluginLibrary *> loaded;
+    // Never deleted, the table either: a library is unloaded when its
+    // loading goes, and static destructors run before handlers at exit.
+    static auto *loaded = new QHash<QString, pluginLibrary *>;
     const std::lock_guard<std::mutex> held(lock);
-    pluginLibrary *&library = loaded[fileName];
+    pluginLibrary *&library = (*loaded)[fileName];
     if (!library)
         library = new pluginLibrary(path(fileName));
     void *function = library->resolve(symbol);
